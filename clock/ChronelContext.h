@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/Settings.h"
+
+#include <QPointer>
+
+class Platform;
+class frmMessage;
+
+// The one place the windows share: the settings, the state of a menu cycle and
+// the platform. Every window receives it in its constructor; there are no
+// other process-wide values.
+struct ChronelContext {
+    explicit ChronelContext(Platform& platform) : platform(platform) {}
+    ChronelContext(const ChronelContext&) = delete;
+    ChronelContext& operator=(const ChronelContext&) = delete;
+
+    Settings settings;
+    AppState appState;
+    Platform& platform;
+
+    // The message window while it is open; at most one exists.
+    QPointer<frmMessage> messageWindow;
+};

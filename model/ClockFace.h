@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QtGlobal>
+
+// The clock-face text for each of the eight display formats.
+
+// timeText is the system time text "hh:mm:ss" (24-hour, two-digit fields);
+// the time part is built from it. The date part ("mm/dd/ddd ", the weekday
+// abbreviated in `locale`) is built from `now`.
+QString FormatClockText(qint16 formatCode, const QString& timeText, const QDateTime& now,
+                        const QLocale& locale = QLocale());
+
+// What the two clock labels show: the text followed by one space.
+QString DisplayCaption(const QString& text);
+
+// The fixed text the clock label is sized to for a format.
+QString SizingTemplate(qint16 formatCode);
+
+// 0 to 9 for a final digit, 0 for anything else. The clock redraws only when
+// this changes, so once a second or once a minute.
+qint16 LastCharacterValue(const QString& text);

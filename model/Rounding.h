@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+// Every conversion of a number to a 16-bit integer rounds to the nearest
+// integer with halves going to the even neighbour (14.25 -> 14, 2.5 -> 2,
+// 3.5 -> 4).
+double RoundHalfEven(double value);
+
+// The rounded value, or nothing when it is not finite or lies outside
+// -32768..32767 (where a plain conversion would overflow).
+std::optional<qint16> ToInt16(double value);
+
+// The rounded value held to -32768..32767; NaN gives 0.
+qint16 ToInt16Clamped(double value);
+
+// A 0x00BBGGRR colour held as a double, as the 32-bit value a control takes.
+// Values outside the 24-bit range are held to it, so a hand-edited store
+// cannot hand a control a value it cannot show.
+quint32 ColorToRgbValue(double color);

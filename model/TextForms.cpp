@@ -1,0 +1,38 @@
+#include "model/TextForms.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+QString DecimalIntegerText(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString DecimalNumberText(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0"); // also for -0
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString SingleNumberText(float value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    return QString::number(static_cast<double>(value), 'g', 7);
+}
+
+std::optional<double> NumberFromText(const QString& text)
+{
+    static const QRegularExpression plainNumber(
+        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    if (!plainNumber.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}

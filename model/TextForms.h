@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The text forms in which the settings store writes its values.
+
+// No sign for non-negative values, no leading space, no leading zeros: "14".
+QString DecimalIntegerText(qint64 value);
+
+// The shortest decimal text that reads back to the same double, with "." as
+// the decimal point and no exponent: 16776960, 10, 2.5.
+QString DecimalNumberText(double value);
+
+// A single-precision value with seven significant digits: 20/15 twips per
+// pixel is written 1.333333.
+QString SingleNumberText(float value);
+
+// A stored text read as a number: optional spaces around a plain decimal
+// number, with "." as the decimal point and an optional exponent. Anything
+// else (empty, "0x10", "12abc", "nan", "inf") is no number.
+std::optional<double> NumberFromText(const QString& text);

@@ -1,0 +1,6 @@
+#include "platform/DesktopCopy.h"
+
+QPixmap CopyDesktopPixels(const QRect&, const QWidget&)
+{
+    return {};
+}

@@ -1,0 +1,6 @@
+#include "platform/InstanceLock.h"
+
+bool InstanceLock::AnotherInstanceRuns()
+{
+    return false;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/HelpViewer.h"
+#include "platform/InstanceLock.h"
+#include "platform/IniSettingsBackend.h"
+#include "platform/Platform.h"
+#include "platform/SessionEndWatcher.h"
+#include "platform/SessionExit.h"
+#include "platform/SoundPlayer.h"
+#include "platform/SystemClockSetter.h"
+
+// The platform of a Linux desktop (X11, or XWayland in a Wayland session).
+// Each service lives in a focused unit of its own; this class hands the
+// operations to them.
+class LinuxPlatform final : public Platform {
+public:
+    LinuxPlatform();
+    ~LinuxPlatform() override;
+
+    void PlaySoundFile(const QString& path) override;
+    void Beep() override;
+    void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command) override;
+    void ExitWindows(ExitRequest request) override;
+    QPixmap CopyDesktop(const QRect& pixels, const QWidget& hidden) override;
+    MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
+                                const QString& title) override;
+    QString TimeText() override;
+    QString DateText() override;
+    QDateTime Now() override;
+    SetClockResult SetTime(const QString& timeText) override;
+    SetClockResult SetDate(const QString& dateText) override;
+    double ScreenWidth() override;
+    double ScreenHeight() override;
+    double TwipsPerPixelX() override;
+    double TwipsPerPixelY() override;
+    QStringList ScreenFonts() override;
+    void SetMousePointer(MousePointer pointer) override;
+    QMargins WindowFrame(const QWidget& dialog) override;
+    bool PreviousInstance() override;
+    QString CurrentDirectory() override;
+    void SetHelpFile(const QString& path) override;
+    SettingsBackend& Store() override;
+    quint32 ShowColor(QWidget* parent, quint32 color) override;
+    QList<Volume> Volumes() override;
+    bool VolumeReady(const QString& rootPath) override;
+    void OnSessionEnd(std::function<void()> closing) override;
+
+private:
+    SoundPlayer sound_;
+    HelpViewer help_;
+    SessionExit sessionExit_;
+    SessionEndWatcher sessionEnd_;
+    SystemClockSetter clockSetter_;
+    InstanceLock instanceLock_;
+    IniSettingsBackend store_;
+    QString helpFile_;
+};

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMargins>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+class SettingsBackend;
+
+// Commands of the help viewer.
+enum class HelpCommand {
+    Contents = 3, // open the help file, or raise the viewer showing it
+    Quit = 2,     // close the viewer
+};
+
+// What a quick-exit gesture asks of the session.
+enum class ExitRequest {
+    LogOff = 0,
+    ShutDown = 1,
+};
+
+// Screen-wide mouse pointers, by the numbers the windows use for them.
+enum class MousePointer {
+    Arrow = 1,
+    Hourglass = 11,
+    ArrowHourglass = 13,
+};
+
+// Message-box styles: OK alone, or OK with the exclamation icon.
+enum class MessageBoxStyle {
+    OkOnly = 0,
+    Exclamation = 48,
+};
+
+// How a message box was dismissed.
+enum class MessageBoxResult {
+    Ok,     // its OK button (or Enter)
+    Closed, // its title bar or Esc
+};
+
+// Why setting the system clock did not happen.
+enum class SetClockResult {
+    Done,
+    InvalidValue,    // the text is no valid time or date; nothing was sent
+    NotAuthorized,   // the system refused: no right to set the clock
+    AutomaticSync,   // the system refused: network time synchronisation is on
+    ServiceMissing,  // no time service to ask
+    Failed,          // any other refusal
+};
+
+// A mounted volume the sound-file chooser offers.
+struct Volume {
+    QString rootPath;    // "/" or "/media/usb", no trailing separator but for "/"
+    QString displayName;
+};
+
+// Everything the program takes from the desktop and the operating system.
+// One real implementation serves the Linux desktop; tests use a fake.
+class Platform {
+public:
+    Platform() = default;
+    virtual ~Platform() = default;
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // Starts playing a sound file and returns at once. A new sound stops the
+    // one still playing. A file that cannot be played plays nothing and is
+    // not reported.
+    virtual void PlaySoundFile(const QString& path) = 0;
+
+    // The system beep: a short audible tone.
+    virtual void Beep() = 0;
+
+    // Opens (Contents) or closes (Quit) the help viewer for helpFile; owner is
+    // the window the viewer belongs to.
+    virtual void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command) = 0;
+
+    // Asks the session to shut the machine down or log the user off. Returns
+    // at once; the answer is not awaited and not reported.
+    virtual void ExitWindows(ExitRequest request) = 0;
+
+    // Copies a block of the screen, in screen pixels, as it is now. `hidden`
+    // is the program's window that was just hidden for the copy: the copy is
+    // taken once it is really gone from the screen (bounded wait). A screen
+    // that cannot be read gives a null pixmap.
+    virtual QPixmap CopyDesktop(const QRect& pixels, const QWidget& hidden) = 0;
+
+    // A modal message box; title empty means the application's title.
+    virtual MessageBoxResult MessageBox(QWidget* parent, const QString& text,
+                                        MessageBoxStyle style = MessageBoxStyle::OkOnly,
+                                        const QString& title = QString()) = 0;
+
+    // The system time as "hh:mm:ss" (24-hour, two-digit fields).
+    virtual QString TimeText() = 0;
+
+    // The system date as "yyyy-mm-dd".
+    virtual QString DateText() = 0;
+
+    // The current local date and time.
+    virtual QDateTime Now() = 0;
+
+    // Sets the time of day from "hh:mm:ss", keeping today's date.
+    virtual SetClockResult SetTime(const QString& timeText) = 0;
+
+    // Sets the date from "yyyy/mm/dd", keeping the time of day.
+    virtual SetClockResult SetDate(const QString& dateText) = 0;
+
+    // The screen's size in twips.
+    virtual double ScreenWidth() = 0;
+    virtual double ScreenHeight() = 0;
+
+    // Twips per screen pixel: 1440 / logical DPI (15 at 96 DPI).
+    virtual double TwipsPerPixelX() = 0;
+    virtual double TwipsPerPixelY() = 0;
+
+    // The installed screen fonts, in the platform's order.
+    virtual QStringList ScreenFonts() = 0;
+
+    // Sets the mouse pointer for the whole screen.
+    virtual void SetMousePointer(MousePointer pointer) = 0;
+
+    // The title bar and frame the window manager puts around a dialog, in
+    // pixels, also before the dialog has been shown.
+    virtual QMargins WindowFrame(const QWidget& dialog) = 0;
+
+    // True when another instance of the program runs for this user. Otherwise
+    // this process becomes the one instance, until it ends.
+    virtual bool PreviousInstance() = 0;
+
+    // The process's current directory.
+    virtual QString CurrentDirectory() = 0;
+
+    // Registers the application's help file.
+    virtual void SetHelpFile(const QString& path) = 0;
+
+    // The per-user settings store of "Chronel32".
+    virtual SettingsBackend& Store() = 0;
+
+    // Opens the colour dialog modally with `color` (0x00BBGGRR) preset and
+    // returns the chosen colour, or `color` unchanged when it was cancelled.
+    virtual quint32 ShowColor(QWidget* parent, quint32 color) = 0;
+
+    // The mounted volumes the user can read, the home folder's first.
+    virtual QList<Volume> Volumes() = 0;
+
+    // Whether a volume can be read now (a medium is in, the user may list it).
+    virtual bool VolumeReady(const QString& rootPath) = 0;
+
+    // Calls `closing` when the desktop session ends or the process is told to
+    // stop (SIGTERM, SIGINT, SIGHUP), on the event thread.
+    virtual void OnSessionEnd(std::function<void()> closing) = 0;
+};

@@ -1,0 +1,5 @@
+#include "platform/ScreenPointer.h"
+
+void SetScreenPointer(MousePointer)
+{
+}

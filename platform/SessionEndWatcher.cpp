@@ -1,0 +1,5 @@
+#include "platform/SessionEndWatcher.h"
+
+void SessionEndWatcher::Watch(std::function<void()>)
+{
+}

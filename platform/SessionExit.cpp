@@ -1,0 +1,5 @@
+#include "platform/SessionExit.h"
+
+void SessionExit::Request(ExitRequest)
+{
+}

@@ -1,0 +1,144 @@
+#include "tests/support/FakePlatform.h"
+
+FakePlatform::FakePlatform() : now(QDate(1997, 7, 7), QTime(13, 5, 9)) {}
+
+void FakePlatform::SetNow(const QDateTime& value)
+{
+    now = value;
+}
+
+void FakePlatform::PlaySoundFile(const QString& path)
+{
+    calls << QStringLiteral("PlaySoundFile ") + path;
+}
+
+void FakePlatform::Beep()
+{
+    calls << QStringLiteral("Beep");
+}
+
+void FakePlatform::WinHelp(QWidget*, const QString& file, HelpCommand command)
+{
+    calls << QStringLiteral("WinHelp %1 %2").arg(static_cast<int>(command)).arg(file);
+}
+
+void FakePlatform::ExitWindows(ExitRequest request)
+{
+    calls << QStringLiteral("ExitWindows %1").arg(static_cast<int>(request));
+}
+
+QPixmap FakePlatform::CopyDesktop(const QRect& pixels, const QWidget&)
+{
+    calls << QStringLiteral("CopyDesktop %1,%2 %3x%4").arg(pixels.x()).arg(pixels.y()).arg(pixels.width()).arg(pixels.height());
+    desktopCopies << pixels;
+    return desktop;
+}
+
+MessageBoxResult FakePlatform::MessageBox(QWidget*, const QString& text, MessageBoxStyle style, const QString& title)
+{
+    calls << QStringLiteral("MessageBox %1 [%2] %3").arg(text).arg(static_cast<int>(style)).arg(title);
+    return messageBoxAnswers.isEmpty() ? MessageBoxResult::Ok : messageBoxAnswers.takeFirst();
+}
+
+QString FakePlatform::TimeText()
+{
+    return now.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString FakePlatform::DateText()
+{
+    return now.date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDateTime FakePlatform::Now()
+{
+    return now;
+}
+
+SetClockResult FakePlatform::SetTime(const QString& timeText)
+{
+    calls << QStringLiteral("SetTime ") + timeText;
+    return setTimeResult;
+}
+
+SetClockResult FakePlatform::SetDate(const QString& dateText)
+{
+    calls << QStringLiteral("SetDate ") + dateText;
+    return setDateResult;
+}
+
+double FakePlatform::ScreenWidth()
+{
+    return screenWidth;
+}
+
+double FakePlatform::ScreenHeight()
+{
+    return screenHeight;
+}
+
+double FakePlatform::TwipsPerPixelX()
+{
+    return twipsPerPixelX;
+}
+
+double FakePlatform::TwipsPerPixelY()
+{
+    return twipsPerPixelY;
+}
+
+QStringList FakePlatform::ScreenFonts()
+{
+    return fonts;
+}
+
+void FakePlatform::SetMousePointer(MousePointer pointer)
+{
+    calls << QStringLiteral("SetMousePointer %1").arg(static_cast<int>(pointer));
+}
+
+QMargins FakePlatform::WindowFrame(const QWidget&)
+{
+    return windowFrame;
+}
+
+bool FakePlatform::PreviousInstance()
+{
+    return previousInstance;
+}
+
+QString FakePlatform::CurrentDirectory()
+{
+    return currentDirectory;
+}
+
+void FakePlatform::SetHelpFile(const QString& path)
+{
+    helpFile = path;
+}
+
+SettingsBackend& FakePlatform::Store()
+{
+    return store;
+}
+
+quint32 FakePlatform::ShowColor(QWidget*, quint32 color)
+{
+    calls << QStringLiteral("ShowColor %1").arg(color);
+    return colorDialogAnswer.value_or(color);
+}
+
+QList<Volume> FakePlatform::Volumes()
+{
+    return volumes;
+}
+
+bool FakePlatform::VolumeReady(const QString& rootPath)
+{
+    return !unreadyVolumes.contains(rootPath);
+}
+
+void FakePlatform::OnSessionEnd(std::function<void()> closing)
+{
+    sessionEnd = std::move(closing);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/Platform.h"
+#include "tests/support/InMemoryStore.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
+// A platform for tests: fixed clock, chosen screen metrics, an in-memory store
+// and a log of every call that reaches the outside world, in order.
+class FakePlatform final : public Platform {
+public:
+    FakePlatform();
+
+    void PlaySoundFile(const QString& path) override;
+    void Beep() override;
+    void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command) override;
+    void ExitWindows(ExitRequest request) override;
+    QPixmap CopyDesktop(const QRect& pixels, const QWidget& hidden) override;
+    MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
+                                const QString& title) override;
+    QString TimeText() override;
+    QString DateText() override;
+    QDateTime Now() override;
+    SetClockResult SetTime(const QString& timeText) override;
+    SetClockResult SetDate(const QString& dateText) override;
+    double ScreenWidth() override;
+    double ScreenHeight() override;
+    double TwipsPerPixelX() override;
+    double TwipsPerPixelY() override;
+    QStringList ScreenFonts() override;
+    void SetMousePointer(MousePointer pointer) override;
+    QMargins WindowFrame(const QWidget& dialog) override;
+    bool PreviousInstance() override;
+    QString CurrentDirectory() override;
+    void SetHelpFile(const QString& path) override;
+    SettingsBackend& Store() override;
+    quint32 ShowColor(QWidget* parent, quint32 color) override;
+    QList<Volume> Volumes() override;
+    bool VolumeReady(const QString& rootPath) override;
+    void OnSessionEnd(std::function<void()> closing) override;
+
+    // Sets the clock the fake reports: TimeText, DateText and Now follow it.
+    void SetNow(const QDateTime& now);
+
+    // Every call to the outside, e.g. "PlaySoundFile /a.wav", "Beep",
+    // "ExitWindows 1", "SetMousePointer 13", "MessageBox text", in order.
+    QStringList calls;
+
+    QDateTime now;
+    double twipsPerPixelX = 15;
+    double twipsPerPixelY = 15;
+    double screenWidth = 1024 * 15.0;  // twips
+    double screenHeight = 768 * 15.0;  // twips
+    QStringList fonts{QStringLiteral("Arial"), QStringLiteral("ＭＳ ゴシック")};
+    QMargins windowFrame;              // pixels
+    bool previousInstance = false;
+    QString currentDirectory = QStringLiteral("/opt/chronel");
+    QString helpFile;
+    InMemoryStore store;
+    QPixmap desktop;                   // what CopyDesktop returns
+    QList<QRect> desktopCopies;        // the blocks asked for
+    // The colour the colour dialog answers with; nothing means it is cancelled.
+    std::optional<quint32> colorDialogAnswer;
+    QList<MessageBoxResult> messageBoxAnswers; // taken in order; Ok when empty
+    SetClockResult setTimeResult = SetClockResult::Done;
+    SetClockResult setDateResult = SetClockResult::Done;
+    QList<Volume> volumes{{QStringLiteral("/"), QStringLiteral("/")}};
+    QStringList unreadyVolumes;
+    std::function<void()> sessionEnd;
+};
