@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class Platform;
+
+// Window geometry is written in twips (1/1440 inch) and converted to pixels
+// once, here, with the platform's twips per pixel (15 at 96 DPI).
+class Twips {
+public:
+    explicit Twips(Platform& platform);
+    Twips(double twipsPerPixelX, double twipsPerPixelY);
+
+    int X(double twips) const;   // horizontal twips -> pixels, rounded
+    int Y(double twips) const;   // vertical twips -> pixels, rounded
+    QPoint Point(double left, double top) const;
+    QSize Size(double width, double height) const;
+    QRect Rect(double left, double top, double width, double height) const;
+
+    double FromX(double pixels) const; // pixels -> twips
+    double FromY(double pixels) const;
+
+    double PerPixelX() const { return perPixelX_; }
+    double PerPixelY() const { return perPixelY_; }
+
+private:
+    double perPixelX_;
+    double perPixelY_;
+};

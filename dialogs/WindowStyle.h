@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+// Faces the windows are designed in. They render through the substitutions
+// that InstallFontSubstitutions sets up.
+inline const QString GothicFace = QStringLiteral("ＭＳ ゴシック");
+inline const QString PGothicFace = QStringLiteral("ＭＳ Ｐゴシック");
+
+// Colours the windows name by value (0x00BBGGRR).
+constexpr quint32 LightGrey = 0xC0C0C0;   // dialog background
+constexpr quint32 White = 0xFFFFFF;
+
+// Maps the design faces onto installed Japanese fonts (IPA Gothic), and
+// "Arial" onto Liberation Sans where fontconfig does not already.
+void InstallFontSubstitutions();
+
+// A font of the given face and size in points.
+QFont DesignFont(const QString& face, double points, bool bold = false);
+
+// 0x00BBGGRR (red in the low byte) to and from QColor.
+QColor ColorFromValue(quint32 bgr);
+quint32 ValueFromColor(const QColor& color);
+
+// Paints a widget's background in a 0x00BBGGRR colour.
+void SetBackgroundColor(QWidget& widget, quint32 bgr);
+// Sets a widget's text colour (0x00BBGGRR).
+void SetTextColor(QWidget& widget, quint32 bgr);
+// The text colour a widget shows, as 0x00BBGGRR.
+quint32 TextColor(const QWidget& widget);
