@@ -17,5 +17,9 @@ build: configure
 run: build
 	cd resources && ../$(BUILD_DIR)/chronel
 
+# Every test: the sanitized unit, platform and window tests, the fuzzers for
+# a bounded time, then the whole suite on the regular build.
 test: build
+	./scripts/run-sanitized-tests
+	./scripts/run-fuzzers
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
