@@ -7,15 +7,21 @@ JOBS ?= $(shell nproc)
 deps:
 	@./scripts/install-deps
 
+# The generator is chosen once, when the build folder is first configured.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@if [ -f $(BUILD_DIR)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(BUILD_DIR) >/dev/null; \
+	else \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; \
+	fi
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The clock runs from resources/, the folder that holds its companion files.
+# The clock looks for its companion files (chronel.wav, chronel.hlp) in the
+# folder it starts in: resources/, once it exists.
 run: build
-	cd resources && ../$(BUILD_DIR)/chronel
+	cd $(if $(wildcard resources),resources,.) && $(abspath $(BUILD_DIR))/chronel
 
 # Every test: the sanitized unit, platform and window tests, the fuzzers for
 # a bounded time, then the whole suite on the regular build.

@@ -19,15 +19,15 @@ QString DecimalNumberText(double value)
 
 QString SingleNumberText(float value)
 {
-    if (value == 0)
-        return QStringLiteral("0");
-    return QString::number(static_cast<double>(value), 'g', 7);
+    // Seven significant digits, then the shortest text of that decimal, so
+    // that neither trailing zeros nor an exponent appear (12345678 -> 12345680).
+    return DecimalNumberText(QString::number(static_cast<double>(value), 'e', 6).toDouble());
 }
 
 std::optional<double> NumberFromText(const QString& text)
 {
     static const QRegularExpression plainNumber(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+        QStringLiteral(R"(^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$)"));
     if (!plainNumber.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;

@@ -7,6 +7,9 @@
 
 // The per-user store as an INI file, UTF-8, one group per section:
 // $XDG_CONFIG_HOME/Chronel32/Chronel32.conf (~/.config when unset).
+// A commit replaces the file whole (a temporary file renamed over it), so a
+// kill, a full disk or a read-only folder leaves the previous file as it was.
+// A file that exists but cannot be read is never written over.
 class IniSettingsBackend final : public SettingsBackend {
 public:
     explicit IniSettingsBackend(const QString& filePath = DefaultFilePath());
@@ -19,4 +22,5 @@ public:
 
 private:
     QSettings settings_;
+    bool pending_ = false;
 };
