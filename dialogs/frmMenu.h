@@ -1,16 +1,12 @@
 #pragma once
 
+#include "dialogs/DialogPlacement.h"
+
 #include <QPoint>
 #include <QWidget>
 
 struct ChronelContext;
 class frmChronel;
-
-// How PlaceDialog keeps a dialog on the screen when it would pass the bottom.
-enum class Placement {
-    flip, // stand directly above the clock
-    pull, // pull up until the bottom edge is 100 twips above the screen's bottom
-};
 
 // The hidden window that owns the popup menu MENU and the help viewer.
 class frmMenu : public QWidget {

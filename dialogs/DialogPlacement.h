@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QPointF>
+
+// How a dialog that would pass the screen's bottom is kept on the screen.
+enum class Placement {
+    flip, // stand directly above the clock
+    pull, // pull up until the bottom edge is 100 twips above the screen's bottom
+};
+
+// Everything the placement looks at, all in twips. The dialog's size is its
+// outer size: client area plus the window manager's title bar and frame.
+struct PlacementGeometry {
+    double clockTop = 0;
+    double clockHeight = 0;
+    double anchorX = 0;      // the screen x of the right click that opened the menu
+    double dialogWidth = 0;
+    double dialogHeight = 0;
+    double screenWidth = 0;
+    double screenHeight = 0;
+};
+
+// The top-left corner of the dialog's outer frame, in twips: under the clock
+// at the click's x, moved up (flip or pull) when it would pass the bottom and
+// left when it would pass the right edge. Nothing keeps it from leaving the
+// screen at the top or the left.
+QPointF DialogPosition(Placement placement, const PlacementGeometry& geometry);

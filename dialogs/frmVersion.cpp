@@ -1,0 +1,100 @@
+#include "dialogs/frmVersion.h"
+
+#include "clock/ChronelContext.h"
+#include "dialogs/Twips.h"
+#include "dialogs/WindowStyle.h"
+#include "platform/Platform.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr quint32 Blue = 0xFF0000; // 0x00BBGGRR
+
+const QString CreditLine = QStringLiteral("Made by Chronel Team");
+
+// The birthday line for a month and day ("mm-dd"), or nothing on other days.
+QString BirthdayGreeting(const QString& monthDay)
+{
+    if (monthDay == QStringLiteral("07-07"))
+        return QStringLiteral("Happy Birthday To TOVELI");
+    if (monthDay == QStringLiteral("11-29"))
+        return QStringLiteral("Happy Birthday To Me");
+    return {};
+}
+
+// The keys of a mouse event as 1 Shift + 2 Ctrl + 4 Alt.
+int ShiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) + (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0)
+        + (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
+}
+
+} // namespace
+
+frmVersion::frmVersion(ChronelContext& context, QWidget* parent)
+    : QDialog(parent),
+      Image1(new QLabel(this)),
+      Label1(new QLabel(QStringLiteral("Chronel 32"), this)),
+      Label3(new QLabel(QStringLiteral("Version 2.2"), this)),
+      Label2(new QLabel(QStringLiteral("(C) 1997 Chronel Project"), this)),
+      lblDeveloper(new QLabel(CreditLine, this)),
+      Command1(new QPushButton(QStringLiteral("OK"), this))
+{
+    const Twips twips(context.platform);
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(DesignFont(GothicFace, 12));
+    SetBackgroundColor(*this, LightGrey);
+    setFixedSize(twips.Size(4335, 1725));
+
+    Image1->setGeometry(twips.Rect(180, 180, 480, 480));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/chronel/icon")));
+    Image1->setScaledContents(true);
+    Image1->installEventFilter(this);
+
+    Label1->setFont(DesignFont(GothicFace, 12, true));
+    const auto place = [&twips](QLabel* label, double left, double top) {
+        label->move(twips.Point(left, top));
+        label->adjustSize();
+    };
+    place(Label1, 825, 270);
+    place(Label3, 2790, 255);
+    place(Label2, 870, 690);
+    SetTextColor(*lblDeveloper, Blue);
+
+    Command1->setGeometry(twips.Rect(3150, 1110, 915, 405));
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &frmVersion::Command1_Click);
+
+    // The greeting depends on the day the window opens, and on no later day.
+    const QString greeting = BirthdayGreeting(context.platform.DateText().right(5));
+    lblDeveloper->setText(greeting.isEmpty() ? CreditLine : greeting);
+    place(lblDeveloper, 240, 1200);
+    lblDeveloper->setHidden(greeting.isEmpty());
+}
+
+void frmVersion::Image1_MouseDown(int shift)
+{
+    if (shift == 1 && EggArmed == 0) {
+        EggArmed = 1;
+        return;
+    }
+    lblDeveloper->setVisible(shift == 2 && EggArmed == 1);
+    EggArmed = 0;
+}
+
+void frmVersion::Command1_Click()
+{
+    accept();
+}
+
+bool frmVersion::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonPress)
+        Image1_MouseDown(ShiftState(static_cast<QMouseEvent*>(event)->modifiers()));
+    return QDialog::eventFilter(watched, event);
+}
