@@ -58,12 +58,16 @@ QDateTime FakePlatform::Now()
 SetClockResult FakePlatform::SetTime(const QString& timeText)
 {
     calls << QStringLiteral("SetTime ") + timeText;
+    if (whileSettingClock)
+        whileSettingClock();
     return setTimeResult;
 }
 
 SetClockResult FakePlatform::SetDate(const QString& dateText)
 {
     calls << QStringLiteral("SetDate ") + dateText;
+    if (whileSettingClock)
+        whileSettingClock();
     return setDateResult;
 }
 

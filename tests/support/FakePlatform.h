@@ -67,6 +67,9 @@ public:
     QList<MessageBoxResult> messageBoxAnswers; // taken in order; Ok when empty
     SetClockResult setTimeResult = SetClockResult::Done;
     SetClockResult setDateResult = SetClockResult::Done;
+    // Runs inside SetTime and SetDate, as events do while the real system
+    // waits for a password.
+    std::function<void()> whileSettingClock;
     QList<Volume> volumes{{QStringLiteral("/"), QStringLiteral("/")}};
     QStringList unreadyVolumes;
     std::function<void()> sessionEnd;

@@ -1,0 +1,258 @@
+#include "dialogs/frmSet.h"
+
+#include "clock/ChronelContext.h"
+#include "dialogs/Twips.h"
+#include "dialogs/WindowStyle.h"
+#include "model/ClockSetFields.h"
+#include "platform/Platform.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace {
+
+struct TwipsRect {
+    double left, top, width, height;
+};
+
+QLabel* MakeLabel(QWidget& parent, const Twips& twips, const char* name, TwipsRect at,
+                  const QString& caption = QString())
+{
+    auto* label = new QLabel(caption, &parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(twips.Rect(at.left, at.top, at.width, at.height));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// A field's value label: bordered, a single line.
+QLabel* MakeValueLabel(QWidget& parent, const Twips& twips, const char* name, TwipsRect at)
+{
+    QLabel* label = MakeLabel(parent, twips, name, at);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    return label;
+}
+
+QScrollBar* MakeScrollBar(QWidget& parent, const Twips& twips, const char* name, TwipsRect at, int minimum,
+                          int maximum)
+{
+    auto* bar = new QScrollBar(Qt::Horizontal, &parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setGeometry(twips.Rect(at.left, at.top, at.width, at.height));
+    bar->setRange(minimum, maximum);
+    bar->setSingleStep(1);
+    bar->setPageStep(5);
+    // Only a completed move counts, never the thumb while it is dragged.
+    bar->setTracking(false);
+    return bar;
+}
+
+QPushButton* MakeButton(QWidget& parent, const Twips& twips, const char* name, TwipsRect at, const QString& caption)
+{
+    auto* button = new QPushButton(caption, &parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(twips.Rect(at.left, at.top, at.width, at.height));
+    // Enter always means OK, whichever button has the focus.
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Puts a field read from the system into its label and its scroll bar. A
+// value beyond the scroll bar's range (a year before 1995 or after 2099)
+// stays in the label as read, with the scroll bar at its nearest end.
+void LoadField(QLabel& label, QScrollBar& bar, const QString& text)
+{
+    label.setText(text);
+    const std::optional<qint16> value = FieldValue(text);
+    if (!value)
+        return;
+    if (*value >= bar.minimum() && *value <= bar.maximum()) {
+        bar.setValue(*value);
+        return;
+    }
+    const QSignalBlocker keepText(bar);
+    bar.setValue(*value);
+}
+
+void ResetField(QLabel& label, QScrollBar& bar)
+{
+    label.setText(QStringLiteral("00"));
+    bar.setValue(0);
+}
+
+QString InvalidValueText()
+{
+    return QStringLiteral("正しい値を入力してください！");
+}
+
+// Refusals by the system are no wrong value: each says why, so the user knows
+// what to change.
+QString SetClockFailureText(SetClockResult result)
+{
+    switch (result) {
+    case SetClockResult::NotAuthorized:
+        return QStringLiteral("時計を合わせる権限がありません。\n管理者として認証されませんでした。");
+    case SetClockResult::AutomaticSync:
+        return QStringLiteral("時刻の自動同期（NTP）が有効なため、時計を合わせられません。\n"
+                              "自動同期を無効にしてから、もう一度お試しください。");
+    case SetClockResult::ServiceMissing:
+        return QStringLiteral("時刻を設定するサービス（timedated）が見つかりません。");
+    case SetClockResult::Failed:
+        return QStringLiteral("時計を合わせられませんでした。");
+    case SetClockResult::InvalidValue:
+    case SetClockResult::Done:
+        break;
+    }
+    return InvalidValueText();
+}
+
+} // namespace
+
+frmSet::frmSet(ChronelContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      context_(context)
+{
+    const Twips twips(context.platform);
+    setWindowTitle(QStringLiteral("時計合わせ"));
+    setFixedSize(twips.Size(4350, 2925));
+    SetBackgroundColor(*this, LightGrey);
+    setFont(DesignFont(GothicFace, 12));
+
+    const QString reset = QStringLiteral("ﾘｾｯﾄ");
+    Label2 = MakeLabel(*this, twips, "Label2", {780, 120, 435, 255}, QStringLiteral("時"));
+    Label4 = MakeLabel(*this, twips, "Label4", {2160, 120, 435, 255}, QStringLiteral("分"));
+    Label1 = MakeLabel(*this, twips, "Label1", {3540, 120, 435, 255}, QStringLiteral("秒"));
+    cmdHour = MakeButton(*this, twips, "cmdHour", {180, 420, 615, 375}, reset);
+    lblHour = MakeValueLabel(*this, twips, "lblHour", {780, 420, 615, 375});
+    cmdMinute = MakeButton(*this, twips, "cmdMinute", {1560, 420, 615, 375}, reset);
+    lblMinute = MakeValueLabel(*this, twips, "lblMinute", {2160, 420, 615, 375});
+    cmdSecond = MakeButton(*this, twips, "cmdSecond", {2940, 420, 615, 375}, reset);
+    lblSecond = MakeValueLabel(*this, twips, "lblSecond", {3540, 420, 615, 375});
+    scrHour = MakeScrollBar(*this, twips, "scrHour", {180, 780, 1212, 252}, 0, 23);
+    scrMinute = MakeScrollBar(*this, twips, "scrMinute", {1560, 780, 1212, 252}, 0, 59);
+    scrSecond = MakeScrollBar(*this, twips, "scrSecond", {2940, 780, 1212, 252}, 0, 59);
+    Label8 = MakeLabel(*this, twips, "Label8", {1050, 1140, 315, 315}, QStringLiteral("年"));
+    Label6 = MakeLabel(*this, twips, "Label6", {2220, 1140, 315, 315}, QStringLiteral("月"));
+    Label5 = MakeLabel(*this, twips, "Label5", {3480, 1140, 435, 315}, QStringLiteral("日"));
+    lblYear = MakeValueLabel(*this, twips, "lblYear", {690, 1410, 1065, 345});
+    lblMonth = MakeValueLabel(*this, twips, "lblMonth", {1890, 1410, 1095, 345});
+    lblDay = MakeValueLabel(*this, twips, "lblDay", {3090, 1410, 1065, 345});
+    scrYear = MakeScrollBar(*this, twips, "scrYear", {690, 1740, 1068, 252}, 1995, 2099);
+    scrMonth = MakeScrollBar(*this, twips, "scrMonth", {1890, 1740, 1092, 252}, 1, 12);
+    scrDay = MakeScrollBar(*this, twips, "scrDay", {3090, 1740, 1068, 252}, 1, 31);
+    cmdOK = MakeButton(*this, twips, "cmdOK", {1920, 2310, 1125, 435}, QStringLiteral("OK"));
+    cmdCancel = MakeButton(*this, twips, "cmdCancel", {3120, 2310, 1035, 435}, QStringLiteral("ｷｬﾝｾﾙ"));
+    cmdOK->setDefault(true);
+
+    connect(scrHour, &QScrollBar::valueChanged, this, &frmSet::scrHour_Change);
+    connect(scrMinute, &QScrollBar::valueChanged, this, &frmSet::scrMinute_Change);
+    connect(scrSecond, &QScrollBar::valueChanged, this, &frmSet::scrSecond_Change);
+    connect(scrYear, &QScrollBar::valueChanged, this, &frmSet::scrYear_Change);
+    connect(scrMonth, &QScrollBar::valueChanged, this, &frmSet::scrMonth_Change);
+    connect(scrDay, &QScrollBar::valueChanged, this, &frmSet::scrDay_Change);
+    connect(cmdHour, &QPushButton::clicked, this, &frmSet::cmdHour_Click);
+    connect(cmdMinute, &QPushButton::clicked, this, &frmSet::cmdMinute_Click);
+    connect(cmdSecond, &QPushButton::clicked, this, &frmSet::cmdSecond_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmSet::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSet::cmdCancel_Click);
+
+    Form_Load();
+}
+
+void frmSet::Form_Load()
+{
+    const TimeFields time = CutTimeText(context_.platform.TimeText());
+    const DateFields date = CutDateText(context_.platform.DateText());
+    LoadField(*lblHour, *scrHour, time.hour);
+    LoadField(*lblMinute, *scrMinute, time.minute);
+    LoadField(*lblSecond, *scrSecond, time.second);
+    LoadField(*lblYear, *scrYear, date.year);
+    LoadField(*lblMonth, *scrMonth, date.month);
+    LoadField(*lblDay, *scrDay, date.day);
+}
+
+void frmSet::scrHour_Change(int value)
+{
+    lblHour->setText(TwoDigitField(value));
+}
+
+void frmSet::scrMinute_Change(int value)
+{
+    lblMinute->setText(TwoDigitField(value));
+}
+
+void frmSet::scrSecond_Change(int value)
+{
+    lblSecond->setText(TwoDigitField(value));
+}
+
+void frmSet::scrYear_Change(int value)
+{
+    lblYear->setText(QString::number(value));
+}
+
+void frmSet::scrMonth_Change(int value)
+{
+    lblMonth->setText(TwoDigitField(value));
+}
+
+void frmSet::scrDay_Change(int value)
+{
+    lblDay->setText(TwoDigitField(value));
+}
+
+void frmSet::cmdHour_Click()
+{
+    ResetField(*lblHour, *scrHour);
+}
+
+void frmSet::cmdMinute_Click()
+{
+    ResetField(*lblMinute, *scrMinute);
+}
+
+void frmSet::cmdSecond_Click()
+{
+    ResetField(*lblSecond, *scrSecond);
+}
+
+void frmSet::cmdOK_Click()
+{
+    const SetClockResult result = SetSystemClock();
+    if (result != SetClockResult::Done) {
+        context_.platform.MessageBox(this, SetClockFailureText(result));
+        return;
+    }
+    context_.appState.MenuResult = MenuOutcome::SettingsChanged;
+    accept();
+}
+
+void frmSet::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmSet::reject()
+{
+    if (!settingClock_)
+        QDialog::reject();
+}
+
+SetClockResult frmSet::SetSystemClock()
+{
+    // The system may ask for a password meanwhile and the program's events go
+    // on: the fields and buttons stay still until it has answered.
+    settingClock_ = true;
+    setEnabled(false);
+    SetClockResult result =
+        context_.platform.SetTime(BuildTimeText(lblHour->text(), lblMinute->text(), lblSecond->text()));
+    if (result == SetClockResult::Done)
+        result = context_.platform.SetDate(BuildDateText(lblYear->text(), lblMonth->text(), lblDay->text()));
+    setEnabled(true);
+    settingClock_ = false;
+    return result;
+}
