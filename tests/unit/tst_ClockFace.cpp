@@ -6,33 +6,127 @@ class tst_ClockFace : public QObject {
     Q_OBJECT
 
 private slots:
-    void formatsEveryCode_data();
-    void formatsEveryCode();
+    void formatClockText_data();
+    void formatClockText();
+    void weekdayFollowsLocale_data();
+    void weekdayFollowsLocale();
+    void sizingTemplate_data();
+    void sizingTemplate();
+    void displayCaptionAddsOneSpace();
+    void redrawOnlyWhenLastDigitChanges_data();
+    void redrawOnlyWhenLastDigitChanges();
 };
 
-void tst_ClockFace::formatsEveryCode_data()
+namespace {
+
+const QLocale Japanese(QLocale::Japanese, QLocale::Japan);
+// Monday 7 July 1997.
+const QDate Monday(1997, 7, 7);
+
+} // namespace
+
+void tst_ClockFace::formatClockText_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("time");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("0") << 0 << "13:05:09" << "13:05";
-    QTest::newRow("1") << 1 << "13:05:09" << "13:05:09";
-    QTest::newRow("2") << 2 << "13:05:09" << "PM 01:05";
-    QTest::newRow("3") << 3 << "13:05:09" << "PM 01:05:09";
-    QTest::newRow("4") << 4 << "13:05:09" << "07/07/月 13:05";
-    QTest::newRow("5") << 5 << "13:05:09" << "07/07/月 13:05:09";
-    QTest::newRow("6") << 6 << "13:05:09" << "07/07/月 PM 01:05";
-    QTest::newRow("7") << 7 << "13:05:09" << "07/07/月 PM 01:05:09";
+    QTest::newRow("0 hh:mm") << 0 << "13:05:09" << "13:05";
+    QTest::newRow("1 hh:mm:ss") << 1 << "13:05:09" << "13:05:09";
+    QTest::newRow("2 AM/PM hh:mm") << 2 << "13:05:09" << "PM 01:05";
+    QTest::newRow("3 AM/PM hh:mm:ss") << 3 << "13:05:09" << "PM 01:05:09";
+    QTest::newRow("4 date hh:mm") << 4 << "13:05:09" << "07/07/月 13:05";
+    QTest::newRow("5 date hh:mm:ss") << 5 << "13:05:09" << "07/07/月 13:05:09";
+    QTest::newRow("6 date AM/PM hh:mm") << 6 << "13:05:09" << "07/07/月 PM 01:05";
+    QTest::newRow("7 date AM/PM hh:mm:ss") << 7 << "13:05:09" << "07/07/月 PM 01:05:09";
+    QTest::newRow("half past midnight is AM 12") << 2 << "00:30:00" << "AM 12:30";
+    QTest::newRow("midnight") << 3 << "00:00:00" << "AM 12:00:00";
+    QTest::newRow("last second of the morning") << 3 << "11:59:59" << "AM 11:59:59";
+    QTest::newRow("noon is PM 12") << 3 << "12:00:00" << "PM 12:00:00";
+    QTest::newRow("last second of the day") << 3 << "23:59:59" << "PM 11:59:59";
+    QTest::newRow("leading zero kept") << 0 << "09:05:00" << "09:05";
+    QTest::newRow("24-hour midnight") << 1 << "00:00:00" << "00:00:00";
 }
 
-void tst_ClockFace::formatsEveryCode()
+void tst_ClockFace::formatClockText()
 {
     QFETCH(int, code);
     QFETCH(QString, time);
     QFETCH(QString, expected);
-    const QDateTime monday(QDate(1997, 7, 7), QTime(13, 5, 9));
-    QCOMPARE(FormatClockText(static_cast<qint16>(code), time, monday, QLocale(QLocale::Japanese, QLocale::Japan)),
-             expected);
+    // The date part comes from the date-time, the time part from the text.
+    const QDateTime now(Monday, QTime(3, 33, 33));
+    QCOMPARE(FormatClockText(static_cast<qint16>(code), time, now, Japanese), expected);
+}
+
+void tst_ClockFace::weekdayFollowsLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Japanese Sunday") << Japanese << QDate(1997, 7, 6) << "07/06/日 13:05";
+    QTest::newRow("Japanese Saturday") << Japanese << QDate(1997, 7, 12) << "07/12/土 13:05";
+    QTest::newRow("single-digit month and day") << Japanese << QDate(2001, 1, 2) << "01/02/火 13:05";
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << Monday << "07/07/Mon 13:05";
+}
+
+void tst_ClockFace::weekdayFollowsLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QDate, date);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatClockText(4, QStringLiteral("13:05:09"), QDateTime(date, QTime(13, 5, 9)), locale), expected);
+}
+
+void tst_ClockFace::sizingTemplate_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0") << 0 << "00:00 ";
+    QTest::newRow("1") << 1 << "00:00:00 ";
+    QTest::newRow("2") << 2 << "AM 00:00 ";
+    QTest::newRow("3") << 3 << "AM 00:00:00 ";
+    QTest::newRow("4") << 4 << "00/00/MMM 00:00 ";
+    QTest::newRow("5") << 5 << "00/00/MMM 00:00:00 ";
+    QTest::newRow("6") << 6 << "00/00/MMM AM 00:00 ";
+    QTest::newRow("7") << 7 << "00/00/MMM AM 00:00:00 ";
+}
+
+void tst_ClockFace::sizingTemplate()
+{
+    QFETCH(int, code);
+    QFETCH(QString, expected);
+    QCOMPARE(SizingTemplate(static_cast<qint16>(code)), expected);
+}
+
+void tst_ClockFace::displayCaptionAddsOneSpace()
+{
+    QCOMPARE(DisplayCaption(QStringLiteral("13:05")), QStringLiteral("13:05 "));
+    QCOMPARE(DisplayCaption(QStringLiteral("07/07/月 PM 01:05:09")), QStringLiteral("07/07/月 PM 01:05:09 "));
+}
+
+void tst_ClockFace::redrawOnlyWhenLastDigitChanges_data()
+{
+    QTest::addColumn<int>("recorded");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("redraw");
+    QTest::newRow("same minute digit") << 5 << "13:15" << 5 << false;
+    QTest::newRow("next minute") << 5 << "13:16" << 6 << true;
+    QTest::newRow("seconds digit") << 8 << "13:05:09" << 9 << true;
+    QTest::newRow("first tick at 0 after start") << 0 << "13:10" << 0 << false;
+    QTest::newRow("not a digit") << 3 << "13:0x" << 0 << true;
+    QTest::newRow("trailing space") << 0 << "13:05 " << 0 << false;
+    QTest::newRow("fullwidth digit is no digit") << 0 << "13:0５" << 0 << false;
+    QTest::newRow("empty") << 0 << "" << 0 << false;
+}
+
+void tst_ClockFace::redrawOnlyWhenLastDigitChanges()
+{
+    QFETCH(int, recorded);
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(bool, redraw);
+    QCOMPARE(LastCharacterValue(text), value);
+    QCOMPARE(LastCharacterValue(text) != recorded, redraw);
 }
 
 QTEST_APPLESS_MAIN(tst_ClockFace)

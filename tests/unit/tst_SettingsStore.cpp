@@ -1,0 +1,215 @@
+#include "model/SettingsStore.h"
+
+#include "tests/support/DesignClockWindow.h"
+#include "tests/support/InMemoryStore.h"
+
+#include <QtTest>
+
+class tst_SettingsStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartGivesDefaultsAndWritesEveryKey();
+    void storedTextsConvert_data();
+    void storedTextsConvert();
+    void shadowOffsetsArePixelsInTheStore_data();
+    void shadowOffsetsArePixelsInTheStore();
+    void unusableTextTakesTheKeysDefault_data();
+    void unusableTextTakesTheKeysDefault();
+    void failedCommitIsReported();
+};
+
+namespace {
+
+// Every key in the order the store writes it, with what a first start writes.
+const std::pair<const char*, const char*> FirstStartKeys[] = {
+    {"Font/Size", "14"}, {"Font/Name", "Arial"}, {"Font/Color", "16776960"},
+    {"Font/ShadowColor", "8421376"}, {"Font/Bold", "0"}, {"Font/Italic", "0"},
+    {"Alarm/Set0", "1"}, {"Alarm/Time0", "11:55:00"}, {"Alarm/Message0", "お昼になりま～す！！"}, {"Alarm/Wave0", ""},
+    {"Alarm/Set1", "0"}, {"Alarm/Time1", "12:00:00"}, {"Alarm/Message1", ""}, {"Alarm/Wave1", ""},
+    {"Alarm/Set2", "0"}, {"Alarm/Time2", "12:00:00"}, {"Alarm/Message2", ""}, {"Alarm/Wave2", ""},
+    {"Alarm/Set3", "0"}, {"Alarm/Time3", "12:00:00"}, {"Alarm/Message3", ""}, {"Alarm/Wave3", ""},
+    {"Alarm/Set4", "0"}, {"Alarm/Time4", "12:00:00"}, {"Alarm/Message4", ""}, {"Alarm/Wave4", ""},
+    {"Color/1", "10"}, {"Color/2", "10"}, {"Color/3", "10"}, {"Color/4", "10"}, {"Color/5", "10"},
+    {"Start/Top", "80"}, {"Start/Left", "80"}, {"Start/ShadowX", "2"}, {"Start/ShadowY", "2"},
+    {"Other/3D", "1"}, {"Other/Format", "4"}, {"Other/Exit", "1"}, {"Other/Signal", "1"},
+    {"Other/SignalMessage", "0"},
+};
+
+// One start of the program on a store: load (which writes back) at the given
+// twips per pixel.
+struct Start {
+    explicit Start(InMemoryStore& store, double twipsPerPixelX = 15, double twipsPerPixelY = 15)
+    {
+        SettingsStore(store, twipsPerPixelX, twipsPerPixelY).LoadSettings(settings, window);
+    }
+    Settings settings;
+    DesignClockWindow window;
+};
+
+} // namespace
+
+void tst_SettingsStore::firstStartGivesDefaultsAndWritesEveryKey()
+{
+    InMemoryStore store;
+    const Start start(store);
+    const Settings& s = start.settings;
+
+    QCOMPARE(s.Show3D, 1);
+    QCOMPARE(s.FontSize, 14);
+    QCOMPARE(s.FontName, QStringLiteral("Arial"));
+    QCOMPARE(s.FontColor, 16776960.0);
+    QCOMPARE(s.ShadowColor, 8421376.0);
+    QCOMPARE(s.ShadowX, 30);
+    QCOMPARE(s.ShadowY, 30);
+    QCOMPARE(s.Bold, 0);
+    QCOMPARE(s.Italic, 0);
+    QCOMPARE(s.FormatCode, 4);
+    QCOMPARE(s.ExitEnabled, 1);
+    QCOMPARE(s.AlarmSet, (std::array<qint16, AlarmCount>{1, 0, 0, 0, 0}));
+    QCOMPARE(s.AlarmTime[0], QStringLiteral("11:55:00"));
+    QCOMPARE(s.AlarmMessage[0], QStringLiteral("お昼になりま～す！！"));
+    for (int i = 1; i < AlarmCount; ++i) {
+        QCOMPARE(s.AlarmTime[i], QStringLiteral("12:00:00"));
+        QVERIFY(s.AlarmMessage[i].isEmpty());
+    }
+    for (const QString& wave : s.AlarmWave)
+        QVERIFY(wave.isEmpty());
+    QCOMPARE(s.Signal, 1);
+    QCOMPARE(s.SignalMessage, 0);
+    QCOMPARE(s.CustomColor, (std::array<double, CustomColorCount>{10, 10, 10, 10, 10}));
+    QCOMPARE(start.window.top, 80.0);
+    QCOMPARE(start.window.left, 80.0);
+
+    // Written back at once, all 40 keys, in the table's order, in one commit.
+    QStringList order;
+    for (const auto& [path, text] : FirstStartKeys) {
+        order << QString::fromUtf8(path);
+        QCOMPARE(store.values.value(order.back(), QStringLiteral("<missing>")), QString::fromUtf8(text));
+    }
+    QCOMPARE(store.saveOrder, order);
+    QCOMPARE(store.values.size(), 40);
+    QCOMPARE(store.commits, 1);
+
+    // A second start reads what the first wrote and writes the same again.
+    const Start second(store);
+    QCOMPARE(store.saveOrder.mid(40), order);
+    for (const auto& [path, text] : FirstStartKeys)
+        QCOMPARE(store.values.value(QString::fromUtf8(path)), QString::fromUtf8(text));
+}
+
+void tst_SettingsStore::storedTextsConvert_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("writtenBack");
+    QTest::newRow("Size 10.5 to even 10") << "Font/Size" << "10.5" << "10";
+    QTest::newRow("Size 11.5 to even 12") << "Font/Size" << "11.5" << "12";
+    QTest::newRow("Size with spaces") << "Font/Size" << " 12 " << "12";
+    QTest::newRow("Format -0") << "Other/Format" << "-0" << "0";
+    QTest::newRow("Bold 1") << "Font/Bold" << "1" << "1";
+    QTest::newRow("colour with fraction zero") << "Font/Color" << "16776960.0" << "16776960";
+    QTest::newRow("colour beyond 24 bits is kept") << "Color/3" << "1e10" << "10000000000";
+    QTest::newRow("position with a fraction") << "Start/Top" << "1275.5" << "1275.5";
+    QTest::newRow("negative position") << "Start/Left" << "-1590" << "-1590";
+    QTest::newRow("position to seven digits") << "Start/Left" << "123456789" << "123456800";
+    QTest::newRow("empty Wave3 stays empty") << "Alarm/Wave3" << "" << "";
+    QTest::newRow("empty Message0 stays empty") << "Alarm/Message0" << "" << "";
+    QTest::newRow("empty font name stays empty") << "Font/Name" << "" << "";
+    QTest::newRow("Japanese text") << "Alarm/Message2" << "起きて！" << "起きて！";
+    QTest::newRow("one-digit hour kept as written") << "Alarm/Time1" << "9:05:00" << "9:05:00";
+}
+
+void tst_SettingsStore::storedTextsConvert()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, stored);
+    QFETCH(QString, writtenBack);
+    InMemoryStore store;
+    store.values.insert(path, stored);
+    const Start start(store);
+    QCOMPARE(store.values.value(path), writtenBack);
+}
+
+void tst_SettingsStore::shadowOffsetsArePixelsInTheStore_data()
+{
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<QString>("writtenBack");
+    QTest::newRow("3 px at 15") << 15.0 << "3" << 45 << "3";
+    QTest::newRow("3 px at 12") << 12.0 << "3" << 36 << "3";
+    QTest::newRow("20 twips at 15") << 15.0 << "1.333333" << 20 << "1.333333";
+    QTest::newRow("fraction of a twip rounds") << 15.0 << "0.1" << 2 << "0.1333333";
+    QTest::newRow("half twip to even") << 12.0 << "0.875" << 10 << "0.8333333";
+    QTest::newRow("negative") << 15.0 << "-2" << -30 << "-2";
+}
+
+void tst_SettingsStore::shadowOffsetsArePixelsInTheStore()
+{
+    QFETCH(double, twipsPerPixel);
+    QFETCH(QString, stored);
+    QFETCH(int, twips);
+    QFETCH(QString, writtenBack);
+    InMemoryStore store;
+    store.values.insert(QStringLiteral("Start/ShadowX"), stored);
+    store.values.insert(QStringLiteral("Start/ShadowY"), stored);
+    const Start start(store, twipsPerPixel, twipsPerPixel);
+    QCOMPARE(start.settings.ShadowX, twips);
+    QCOMPARE(start.settings.ShadowY, twips);
+    QCOMPARE(store.values.value(QStringLiteral("Start/ShadowX")), writtenBack);
+    QCOMPARE(store.values.value(QStringLiteral("Start/ShadowY")), writtenBack);
+}
+
+void tst_SettingsStore::unusableTextTakesTheKeysDefault_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Size not a number") << "Font/Size" << "big";
+    QTest::newRow("Size empty") << "Font/Size" << "";
+    QTest::newRow("Size 1e10") << "Font/Size" << "1e10";
+    QTest::newRow("Size 70000") << "Font/Size" << "70000";
+    QTest::newRow("Size just past 16 bits") << "Font/Size" << "32767.5";
+    QTest::newRow("Size hexadecimal") << "Font/Size" << "0x10";
+    QTest::newRow("Bold empty") << "Font/Bold" << "";
+    QTest::newRow("Set0 word") << "Alarm/Set0" << "yes";
+    QTest::newRow("Format -70000") << "Other/Format" << "-70000";
+    QTest::newRow("3D spaces") << "Other/3D" << "   ";
+    QTest::newRow("colour word") << "Font/Color" << "cyan";
+    QTest::newRow("shadow colour empty") << "Font/ShadowColor" << "";
+    QTest::newRow("custom colour infinite") << "Color/5" << "1e400";
+    QTest::newRow("Top not a number") << "Start/Top" << "top";
+    QTest::newRow("Left beyond single precision") << "Start/Left" << "1e39";
+    QTest::newRow("ShadowX beyond 16 bits of twips") << "Start/ShadowX" << "3000";
+    QTest::newRow("ShadowY empty") << "Start/ShadowY" << "";
+}
+
+void tst_SettingsStore::unusableTextTakesTheKeysDefault()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, stored);
+    InMemoryStore fresh;
+    const Start defaults(fresh);
+
+    InMemoryStore store;
+    store.values.insert(path, stored);
+    const Start start(store);
+    // The write-back repairs the key with its default text.
+    QCOMPARE(store.values.value(path), fresh.values.value(path));
+    QCOMPARE(start.window.top, defaults.window.top);
+    QCOMPARE(start.window.left, defaults.window.left);
+    QCOMPARE(store.values, fresh.values);
+}
+
+void tst_SettingsStore::failedCommitIsReported()
+{
+    InMemoryStore store;
+    store.commitSucceeds = false;
+    Start start(store);
+    QVERIFY(!SettingsStore(store, 15, 15).SaveSettings(start.settings, start.window));
+    store.commitSucceeds = true;
+    QVERIFY(SettingsStore(store, 15, 15).SaveSettings(start.settings, start.window));
+}
+
+QTEST_APPLESS_MAIN(tst_SettingsStore)
+#include "tst_SettingsStore.moc"
