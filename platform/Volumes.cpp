@@ -1,11 +1,27 @@
 #include "platform/Volumes.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+
 QList<Volume> ReadableVolumes()
 {
-    return {};
+    // The home folder comes first, as the place a user keeps sounds; after
+    // it every mounted file system the user may list. Qt leaves out the
+    // pseudo file systems (proc, sysfs, cgroup and the like).
+    const QString home = QDir::homePath();
+    QList<Volume> volumes{{home, home}};
+    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+        const QString root = storage.rootPath();
+        if (root == home || !storage.isValid() || !storage.isReady() || !IsVolumeReady(root))
+            continue;
+        volumes.append({root, root});
+    }
+    return volumes;
 }
 
-bool IsVolumeReady(const QString&)
+bool IsVolumeReady(const QString& rootPath)
 {
-    return true;
+    const QFileInfo root(rootPath);
+    return root.isDir() && root.isReadable() && root.isExecutable() && QStorageInfo(rootPath).isReady();
 }

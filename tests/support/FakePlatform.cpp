@@ -37,6 +37,8 @@ QPixmap FakePlatform::CopyDesktop(const QRect& pixels, const QWidget&)
 MessageBoxResult FakePlatform::MessageBox(QWidget*, const QString& text, MessageBoxStyle style, const QString& title)
 {
     calls << QStringLiteral("MessageBox %1 [%2] %3").arg(text).arg(static_cast<int>(style)).arg(title);
+    if (whileMessageBoxOpen)
+        whileMessageBoxOpen();
     return messageBoxAnswers.isEmpty() ? MessageBoxResult::Ok : messageBoxAnswers.takeFirst();
 }
 

@@ -65,6 +65,7 @@ public:
     // The colour the colour dialog answers with; nothing means it is cancelled.
     std::optional<quint32> colorDialogAnswer;
     QList<MessageBoxResult> messageBoxAnswers; // taken in order; Ok when empty
+    std::function<void()> whileMessageBoxOpen;   // runs inside every MessageBox call
     SetClockResult setTimeResult = SetClockResult::Done;
     SetClockResult setDateResult = SetClockResult::Done;
     // Runs inside SetTime and SetDate, as events do while the real system
