@@ -1,6 +1,122 @@
 #include "platform/WindowFrame.h"
 
-QMargins FrameOf(const QWidget&)
+#include <QApplication>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The window manager answers a frame request within a few milliseconds; the
+// wait is bounded so that a silent one costs at most this much, once.
+constexpr int FrameAnswerPolls = 40;
+constexpr unsigned long FrameAnswerPollMs = 5;
+
+template<typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template<typename Reply>
+ReplyPtr<Reply> Owned(Reply* reply)
 {
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    const auto reply = Owned(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr));
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// The four CARDINALs of _NET_FRAME_EXTENTS (left, right, top, bottom), once
+// the window manager has set them on the window.
+std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
+{
+    const auto reply = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4 * sizeof(uint32_t))
+        return std::nullopt;
+    const auto* value = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return QMargins(static_cast<int>(value[0]), static_cast<int>(value[2]), static_cast<int>(value[1]),
+                    static_cast<int>(value[3]));
+}
+
+bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
+{
+    const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
+    const auto reply = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(xcb_atom_t));
+    return std::find(atoms, atoms + count, feature) != atoms + count;
+}
+
+// Asks the window manager, through _NET_REQUEST_FRAME_EXTENTS, which frame it
+// will give the window when it maps it, in device pixels.
+std::optional<QMargins> RequestedFrame(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    if (auto known = FrameExtents(connection, window, extents))
+        return known;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!screen || !WindowManagerSupports(connection, screen->root, request))
+        return std::nullopt;
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = request;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    for (int poll = 0; poll < FrameAnswerPolls; ++poll) {
+        if (auto answered = FrameExtents(connection, window, extents))
+            return answered;
+        QThread::msleep(FrameAnswerPollMs);
+    }
+    return std::nullopt;
+}
+
+// The frame around a decorated window of the program that is on the screen.
+QMargins FrameOfShownWindow()
+{
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        const QRect outer = window->frameGeometry();
+        const QRect inner = window->geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        if (!frame.isNull())
+            return frame;
+    }
     return {};
+}
+
+} // namespace
+
+QMargins FrameOf(const QWidget& dialog)
+{
+    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        // The native window must exist for the window manager to measure it.
+        const auto window = static_cast<xcb_window_t>(dialog.winId());
+        if (const auto frame = RequestedFrame(x11->connection(), window)) {
+            const qreal ratio = dialog.devicePixelRatioF();
+            return QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
+                            qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
+        }
+    }
+    return FrameOfShownWindow();
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// One D-Bus method call that asks the session to end or the machine to stop.
+struct SessionExitCall {
+    enum class Bus { Session, System };
+    Bus bus = Bus::System;
+    QString service;
+    QString path;
+    QString interface;
+    QString method;
+    QVariantList arguments;
+    // The call only finds the caller's session (logind's GetSessionByPID);
+    // the session object it answers with is then told to Terminate.
+    bool terminatesAnsweredSession = false;
+
+    bool operator==(const SessionExitCall&) const = default;
+};
+
+// Where a shut-down or log-off goes. The desktop's own session manager, when
+// it is on the session bus, ends the session the way the desktop does (saving
+// its state, asking its applications); without one, logind on the system bus
+// does. `sessionBusNames` are the names registered on the session bus;
+// `sessionId` is the caller's logind session (XDG_SESSION_ID), empty when
+// unknown; `pid` is the caller's process id.
+SessionExitCall SessionExitRoute(ExitRequest request, const QStringList& sessionBusNames,
+                                 const QString& sessionId, quint32 pid);
