@@ -1,11 +1,66 @@
 #include "platform/SystemClockSetter.h"
 
-SetClockResult SystemClockSetter::SetTime(const QString&)
+#include "platform/SetTimeTarget.h"
+#include "platform/TimedateErrors.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QTimeZone>
+
+namespace {
+
+// Long enough for the user to read polkit's prompt and type a password (ms).
+constexpr int AnswerTimeout = 5 * 60 * 1000;
+
+SetClockResult SendSetTime(qint64 usecUtc)
 {
-    return SetClockResult::ServiceMissing;
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected())
+        return SetClockResult::ServiceMissing;
+
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
+        QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("SetTime"));
+    const bool relative = false;
+    const bool interactive = true;
+    call << usecUtc << relative << interactive;
+    call.setInteractiveAuthorizationAllowed(true);
+
+    QDBusPendingCallWatcher answer(bus.asyncCall(call, AnswerTimeout));
+    QEventLoop waiting;
+    // The watcher reports through this thread's event queue, so an answer that
+    // comes after the check still ends the loop.
+    QObject::connect(&answer, &QDBusPendingCallWatcher::finished, &waiting, &QEventLoop::quit);
+    if (!answer.isFinished())
+        waiting.exec();
+    if (answer.isError())
+        return SetClockResultFromError(answer.error().name());
+    return SetClockResult::Done;
 }
 
-SetClockResult SystemClockSetter::SetDate(const QString&)
+SetClockResult SetLocalDateTime(QDate date, QTime time)
 {
-    return SetClockResult::ServiceMissing;
+    const std::optional<qint64> usecUtc = UtcMicroseconds(date, time, QTimeZone::systemTimeZone());
+    return usecUtc ? SendSetTime(*usecUtc) : SetClockResult::InvalidValue;
+}
+
+} // namespace
+
+SetClockResult SystemClockSetter::SetTime(const QString& timeText)
+{
+    const std::optional<QTime> time = TimeFromSetText(timeText);
+    if (!time)
+        return SetClockResult::InvalidValue;
+    return SetLocalDateTime(QDate::currentDate(), *time);
+}
+
+SetClockResult SystemClockSetter::SetDate(const QString& dateText)
+{
+    const std::optional<QDate> date = DateFromSetText(dateText);
+    if (!date)
+        return SetClockResult::InvalidValue;
+    return SetLocalDateTime(*date, QTime::currentTime());
 }

@@ -1,0 +1,253 @@
+// Runs the clock setter against python3-dbusmock's timedated template on a
+// private bus of its own, which the process takes as its system bus. The real
+// system bus and the real clock are never reached: the bus address is checked,
+// and so is the process that owns the time service's name, before the first
+// call.
+
+#include "platform/SystemClockSetter.h"
+
+#include <QtDBus/QDBusArgument>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
+#include <QtDBus/QDBusMessage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString TimedateService = QStringLiteral("org.freedesktop.timedate1");
+const QString TimedatePath = QStringLiteral("/org/freedesktop/timedate1");
+const QString MockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
+const QByteArray Zone = QByteArrayLiteral("Asia/Tokyo");
+
+// A mock body for SetTime that refuses with the given D-Bus error.
+QString Refusing(const QString& errorName)
+{
+    return QStringLiteral("raise dbus.exceptions.DBusException('refused', name='%1')").arg(errorName);
+}
+
+// Microseconds since the epoch at which a Tokyo clock shows `local`.
+qint64 TokyoUsec(QDate date, QTime time)
+{
+    return QDateTime(date, time, QTimeZone(Zone)).toMSecsSinceEpoch() * 1000;
+}
+
+QDateTime TokyoNow()
+{
+    return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(Zone));
+}
+
+} // namespace
+
+class tst_SystemClockSetter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void setTimeKeepsTodaysDate();
+    void setDateKeepsTheTimeOfDay();
+    void invalidTextSendsNothing_data();
+    void invalidTextSendsNothing();
+    void refusalNamesTheReason_data();
+    void refusalNamesTheReason();
+    void eventsRunWhileTheServiceThinks();
+    void missingServiceIsReported(); // stops the mock: keep it last
+    void cleanupTestCase();
+
+private:
+    QDBusMessage CallMock(const QString& method, const QVariantList& arguments) const;
+    void SetTimeBody(const QString& code) const;
+    // The arguments of each SetTime the mock received, in order.
+    QList<QVariantList> SetTimeCalls() const;
+
+    QTemporaryDir folder_;
+    QProcess bus_;
+    QProcess mock_;
+    QString address_;
+    SystemClockSetter setter_;
+};
+
+void tst_SystemClockSetter::initTestCase()
+{
+    // Before anything reads the time zone or opens the system bus.
+    qputenv("TZ", Zone);
+    QVERIFY(folder_.isValid());
+
+    address_ = QStringLiteral("unix:path=") + folder_.filePath(QStringLiteral("bus"));
+    bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                               QStringLiteral("--nopidfile"), QStringLiteral("--address=") + address_,
+                                               QStringLiteral("--print-address=1")});
+    QVERIFY2(bus_.waitForStarted(), "dbus-daemon does not start");
+    QTRY_VERIFY_WITH_TIMEOUT(bus_.canReadLine(), 10000);
+    QVERIFY(bus_.readLine().startsWith(address_.toUtf8()));
+
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address_.toUtf8());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
+    // Debian's interpreter: the one python3-dbusmock is installed for.
+    mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    mock_.setStandardOutputFile(QProcess::nullDevice());
+    mock_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                                                     QStringLiteral("--system"), QStringLiteral("--template"),
+                                                     QStringLiteral("timedated")});
+    QVERIFY2(mock_.waitForStarted(), "python3-dbusmock does not start");
+
+    // The setter uses the process's system bus: it must be ours, and the time
+    // service on it must be the mock.
+    QDBusConnection system = QDBusConnection::systemBus();
+    QVERIFY(system.isConnected());
+    QVERIFY(!address_.contains(QStringLiteral("/run/dbus/system_bus_socket")));
+    QCOMPARE(qgetenv("DBUS_SYSTEM_BUS_ADDRESS"), address_.toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(system.interface()->isServiceRegistered(TimedateService).value(), 20000);
+    QCOMPARE(qint64(system.interface()->servicePid(TimedateService).value()), mock_.processId());
+}
+
+void tst_SystemClockSetter::init()
+{
+    QVERIFY(CallMock(QStringLiteral("ClearCalls"), {}).type() == QDBusMessage::ReplyMessage);
+    SetTimeBody(QString());
+}
+
+QDBusMessage tst_SystemClockSetter::CallMock(const QString& method, const QVariantList& arguments) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(TimedateService, TimedatePath, MockInterface, method);
+    call.setArguments(arguments);
+    return QDBusConnection::systemBus().call(call);
+}
+
+void tst_SystemClockSetter::SetTimeBody(const QString& code) const
+{
+    const QDBusMessage reply = CallMock(QStringLiteral("AddMethod"),
+                                        {TimedateService, QStringLiteral("SetTime"), QStringLiteral("xbb"),
+                                         QString(), code});
+    QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+}
+
+QList<QVariantList> tst_SystemClockSetter::SetTimeCalls() const
+{
+    const QDBusMessage reply = CallMock(QStringLiteral("GetMethodCalls"), {QStringLiteral("SetTime")});
+    QList<QVariantList> calls;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return calls;
+    const auto log = reply.arguments().value(0).value<QDBusArgument>();
+    log.beginArray();
+    while (!log.atEnd()) {
+        quint64 timestamp = 0;
+        QVariantList arguments;
+        log.beginStructure();
+        log >> timestamp >> arguments;
+        log.endStructure();
+        calls << arguments;
+    }
+    log.endArray();
+    return calls;
+}
+
+void tst_SystemClockSetter::setTimeKeepsTodaysDate()
+{
+    const QDate before = TokyoNow().date();
+    QCOMPARE(setter_.SetTime(QStringLiteral("10:00:00")), SetClockResult::Done);
+    const QDate after = TokyoNow().date();
+
+    const QList<QVariantList> calls = SetTimeCalls();
+    QCOMPARE(calls.size(), 1);
+    const QVariantList& arguments = calls.first();
+    QCOMPARE(arguments.size(), 3);
+    const qint64 usec = arguments[0].toLongLong();
+    QVERIFY2(usec == TokyoUsec(before, QTime(10, 0)) || usec == TokyoUsec(after, QTime(10, 0)),
+             qPrintable(QString::number(usec)));
+    QCOMPARE(arguments[1].toBool(), false); // absolute
+    QCOMPARE(arguments[2].toBool(), true);  // polkit may ask for a password
+}
+
+void tst_SystemClockSetter::setDateKeepsTheTimeOfDay()
+{
+    const QTime before = TokyoNow().time();
+    QCOMPARE(setter_.SetDate(QStringLiteral("1997/07/07")), SetClockResult::Done);
+    const QTime after = TokyoNow().time();
+    if (after < before)
+        QSKIP("midnight passed during the call");
+
+    const QList<QVariantList> calls = SetTimeCalls();
+    QCOMPARE(calls.size(), 1);
+    const qint64 usec = calls.first().value(0).toLongLong();
+    QVERIFY2(usec >= TokyoUsec(QDate(1997, 7, 7), before) && usec <= TokyoUsec(QDate(1997, 7, 7), after),
+             qPrintable(QString::number(usec)));
+    QCOMPARE(calls.first().value(2).toBool(), true);
+}
+
+void tst_SystemClockSetter::invalidTextSendsNothing_data()
+{
+    QTest::addColumn<bool>("isDate");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("31 April") << true << "1997/04/31";
+    QTest::newRow("29 February, common year") << true << "1997/02/29";
+    QTest::newRow("date with hyphens") << true << "1997-07-07";
+    QTest::newRow("hour 24") << false << "24:00:00";
+    QTest::newRow("empty time") << false << "";
+}
+
+void tst_SystemClockSetter::invalidTextSendsNothing()
+{
+    QFETCH(bool, isDate);
+    QFETCH(QString, text);
+    const SetClockResult result = isDate ? setter_.SetDate(text) : setter_.SetTime(text);
+    QCOMPARE(result, SetClockResult::InvalidValue);
+    QVERIFY(SetTimeCalls().isEmpty());
+}
+
+void tst_SystemClockSetter::refusalNamesTheReason_data()
+{
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<SetClockResult>("result");
+    QTest::newRow("NTP on") << "org.freedesktop.timedate1.AutomaticTimeSyncEnabled" << SetClockResult::AutomaticSync;
+    QTest::newRow("polkit said no") << "org.freedesktop.DBus.Error.AccessDenied" << SetClockResult::NotAuthorized;
+    QTest::newRow("no password prompt") << "org.freedesktop.DBus.Error.InteractiveAuthorizationRequired"
+                                        << SetClockResult::NotAuthorized;
+    QTest::newRow("something else") << "org.freedesktop.DBus.Error.IOError" << SetClockResult::Failed;
+}
+
+void tst_SystemClockSetter::refusalNamesTheReason()
+{
+    QFETCH(QString, error);
+    QFETCH(SetClockResult, result);
+    SetTimeBody(Refusing(error));
+    QCOMPARE(setter_.SetTime(QStringLiteral("10:00:00")), result);
+    QCOMPARE(setter_.SetDate(QStringLiteral("1997/07/07")), result);
+    QCOMPARE(SetTimeCalls().size(), 2);
+}
+
+void tst_SystemClockSetter::eventsRunWhileTheServiceThinks()
+{
+    // As long as a user takes to type the password, the clock keeps ticking.
+    SetTimeBody(QStringLiteral("import time; time.sleep(0.5)"));
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    tick.start(20);
+    QCOMPARE(setter_.SetTime(QStringLiteral("10:00:00")), SetClockResult::Done);
+    QVERIFY(ticks > 0);
+}
+
+void tst_SystemClockSetter::missingServiceIsReported()
+{
+    mock_.terminate();
+    QVERIFY(mock_.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!QDBusConnection::systemBus().interface()->isServiceRegistered(TimedateService).value(),
+                             10000);
+    QCOMPARE(setter_.SetTime(QStringLiteral("10:00:00")), SetClockResult::ServiceMissing);
+}
+
+void tst_SystemClockSetter::cleanupTestCase()
+{
+    for (QProcess* process : {&mock_, &bus_}) {
+        process->terminate();
+        process->waitForFinished(10000);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_SystemClockSetter)
+#include "tst_SystemClockSetter.moc"
