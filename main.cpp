@@ -1,37 +1,39 @@
 #include "clock/ChronelContext.h"
-#include "model/SettingsStore.h"
+#include "clock/frmChronel.h"
+#include "dialogs/WindowStyle.h"
 #include "platform/LinuxPlatform.h"
 
 #include <QApplication>
 
+#include <cstdlib>
+
 namespace {
 
-// Until the clock window exists: the design values of its labels.
-class DesignClockState final : public ClockWindowState {
-public:
-    double ClockFontSize() const override { return 14.25; }
-    QString ClockFontName() const override { return QStringLiteral("Arial"); }
-    double ClockFontColor() const override { return 0xFFFF00; }
-    double ShadowFontColor() const override { return 0x808000; }
-    double WindowTop() const override { return top_; }
-    double WindowLeft() const override { return left_; }
-    void SetWindowTop(double twips) override { top_ = twips; }
-    void SetWindowLeft(double twips) override { left_ = twips; }
-
-private:
-    double top_ = 0;
-    double left_ = 0;
-};
+// In a Wayland session the clock runs on XWayland when it is there: only X11
+// lets a window place itself and read the desktop under it.
+void PreferXWayland()
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    PreferXWayland();
     QApplication app(argc, argv);
+    // The program ends through the clock's closing sequence alone; a message
+    // window closing while the clock is hidden for a capture must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    InstallFontSubstitutions();
+
     LinuxPlatform platform;
     ChronelContext context(platform);
-    DesignClockState window;
-    SettingsStore(platform.Store(), platform.TwipsPerPixelX(), platform.TwipsPerPixelY())
-        .LoadSettings(context.settings, window);
-    return 0;
+    frmChronel clock(context);
+    if (!clock.Load())
+        return EXIT_SUCCESS;
+    QObject::connect(&clock, &frmChronel::ProgramEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    return app.exec();
 }

@@ -31,6 +31,8 @@ QPixmap FakePlatform::CopyDesktop(const QRect& pixels, const QWidget&)
 {
     calls << QStringLiteral("CopyDesktop %1,%2 %3x%4").arg(pixels.x()).arg(pixels.y()).arg(pixels.width()).arg(pixels.height());
     desktopCopies << pixels;
+    if (onCopyDesktop)
+        onCopyDesktop();
     return desktop;
 }
 

@@ -62,6 +62,7 @@ public:
     InMemoryStore store;
     QPixmap desktop;                   // what CopyDesktop returns
     QList<QRect> desktopCopies;        // the blocks asked for
+    std::function<void()> onCopyDesktop; // runs inside CopyDesktop, before it answers
     // The colour the colour dialog answers with; nothing means it is cancelled.
     std::optional<quint32> colorDialogAnswer;
     QList<MessageBoxResult> messageBoxAnswers; // taken in order; Ok when empty

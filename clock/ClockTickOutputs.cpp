@@ -1,0 +1,22 @@
+#include "clock/ClockTickOutputs.h"
+
+#include "clock/ChronelContext.h"
+#include "dialogs/frmMessage.h"
+#include "platform/Platform.h"
+
+ClockTickOutputs::ClockTickOutputs(ChronelContext& context) : context_(context) {}
+
+void ClockTickOutputs::PlaySoundFile(const QString& path)
+{
+    context_.platform.PlaySoundFile(path);
+}
+
+void ClockTickOutputs::Beep()
+{
+    context_.platform.Beep();
+}
+
+void ClockTickOutputs::ShowMessage(const QString& text, bool modal)
+{
+    ::ShowMessage(context_, text, modal);
+}

@@ -1,0 +1,278 @@
+#include "clock/frmChronel.h"
+
+#include "clock/BackdropSurface.h"
+#include "clock/ChronelContext.h"
+#include "clock/ClockTickOutputs.h"
+#include "clock/CompanionPath.h"
+#include "dialogs/WindowStyle.h"
+#include "dialogs/frmMenu.h"
+#include "model/ClockFace.h"
+#include "model/Rounding.h"
+#include "model/TickSchedule.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+const QString SecondInstanceMessage = QStringLiteral("Chronel は、既に起動されています");
+
+// Design face and size of both labels, replaced by the settings at start-up.
+const QString DesignFace = QStringLiteral("Arial");
+constexpr double DesignPoints = 14.25;
+constexpr quint32 DesignClockColor = 0xFFFF00;
+constexpr quint32 DesignShadowColor = 0x808000;
+
+// The labels size themselves to their caption.
+void SetCaption(QLabel& label, const QString& caption)
+{
+    label.setText(caption);
+    label.adjustSize();
+}
+
+QLabel* MakeClockLabel(QWidget* parent, quint32 color)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    // The text colour is the label's WindowText. Without this the label takes
+    // the Text role that goes with the backdrop's Base background.
+    label->setForegroundRole(QPalette::WindowText);
+    label->setFont(DesignFont(DesignFace, DesignPoints));
+    SetTextColor(*label, color);
+    return label;
+}
+
+} // namespace
+
+frmChronel::frmChronel(ChronelContext& context)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool),
+      timChronel(new QTimer(this)),
+      picChronel(new BackdropSurface(this)),
+      lblShadow(MakeClockLabel(picChronel, DesignShadowColor)),
+      lblChronel(MakeClockLabel(picChronel, DesignClockColor)),
+      context_(context),
+      twips_(context.platform),
+      store_(context.platform.Store(), twips_.PerPixelX(), twips_.PerPixelY()),
+      tickOutputs_(std::make_unique<ClockTickOutputs>(context)),
+      tickPhase_(new QTimer(this))
+{
+    PopupMENU = [this](const QPoint& globalPos) { Menu().PopupMENU(globalPos); };
+    setWindowTitle(QStringLiteral("Chronel"));
+    setWindowIcon(QIcon(QStringLiteral(":/chronel/icon")));
+    // The clock appears and reappears at every capture: it must not take the
+    // focus from the window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+
+    // A precise timer keeps the phase set by AlignTick; a coarse one would
+    // wander by up to 5 % of its interval.
+    timChronel->setTimerType(Qt::PreciseTimer);
+    timChronel->setInterval(250);
+    tickPhase_->setTimerType(Qt::PreciseTimer);
+    tickPhase_->setSingleShot(true);
+    connect(timChronel, &QTimer::timeout, this, &frmChronel::RedrawTick);
+    connect(tickPhase_, &QTimer::timeout, this, [this] {
+        timChronel->start();
+        RedrawTick();
+    });
+
+    lblShadow->move(twips_.Point(270, 210));
+    // Moves without a button reach the handler as in any mouse-driven
+    // control; they change nothing.
+    lblChronel->setMouseTracking(true);
+    lblChronel->installEventFilter(this);
+    ApplyGeometry();
+}
+
+frmChronel::~frmChronel() = default;
+
+bool frmChronel::Load()
+{
+    Platform& platform = context_.platform;
+    if (platform.PreviousInstance()) {
+        platform.MessageBox(nullptr, SecondInstanceMessage);
+        return false;
+    }
+    SignalWavePath = CompanionPath(platform.CurrentDirectory(), QStringLiteral("chronel.wav"));
+    lblChronel->move(0, 0);
+    picChronel->move(0, 0);
+    store_.LoadSettings(context_.settings, *this);
+    ApplyAppearance();
+    SetTickInterval(TimerIntervalFor(context_.settings.FormatCode));
+    LayoutClock();
+    CaptureBackdrop();
+    DragCountdown = -1;
+    context_.appState.HelpFilePath = CompanionPath(platform.CurrentDirectory(), QStringLiteral("chronel.hlp"));
+    platform.SetHelpFile(context_.appState.HelpFilePath);
+    // The session's end and a request to stop close the clock as the End
+    // command does, so that a dragged position and the settings are kept.
+    platform.OnSessionEnd([this] { close(); });
+    return true;
+}
+
+void frmChronel::ApplyAppearance()
+{
+    const Settings& s = context_.settings;
+    QFont font(s.FontName);
+    font.setPointSizeF(s.FontSize);
+    font.setBold(s.Bold != 0);
+    font.setItalic(s.Italic != 0);
+    lblChronel->setFont(font);
+    SetTextColor(*lblChronel, ColorToRgbValue(s.FontColor));
+    lblShadow->setFont(font);
+    SetTextColor(*lblShadow, ColorToRgbValue(s.ShadowColor));
+    if (s.Show3D == 0)
+        lblShadow->hide();
+}
+
+void frmChronel::LayoutClock()
+{
+    const Settings& s = context_.settings;
+    SetCaption(*lblChronel, SizingTemplate(s.FormatCode));
+    width_ = twips_.FromX(lblChronel->width()) + s.ShadowX;
+    height_ = twips_.FromY(lblChronel->height()) + s.ShadowY;
+    ApplyGeometry();
+    picChronel->resize(size());
+
+    Platform& platform = context_.platform;
+    const QString caption = DisplayCaption(FormatClockText(s.FormatCode, platform.TimeText(), platform.Now()));
+    SetCaption(*lblChronel, caption);
+    SetCaption(*lblShadow, caption);
+    lblShadow->move(lblChronel->pos() + twips_.Point(s.ShadowX, s.ShadowY));
+}
+
+void frmChronel::RedrawTick()
+{
+    Platform& platform = context_.platform;
+    const Settings& s = context_.settings;
+    const QString timeText = platform.TimeText();
+    const QDateTime now = platform.Now();
+    const QString text = FormatClockText(s.FormatCode, timeText, now);
+    const qint16 digit = LastCharacterValue(text);
+    if (digit != LastDigit) {
+        const QString caption = DisplayCaption(text);
+        SetCaption(*lblChronel, caption);
+        SetCaption(*lblShadow, caption);
+        LastDigit = digit;
+    }
+
+    // Seconds that went by unseen (the program was held up) still ring.
+    for (const QString& skipped : SkippedSeconds(lastTickTime_, timeText))
+        TickChecks(skipped, s, SignalWavePath, *tickOutputs_);
+    TickChecks(timeText, s, SignalWavePath, *tickOutputs_);
+    lastTickTime_ = timeText;
+
+    if (TickPhaseDrifted(now.time().msec(), timChronel->interval()))
+        AlignTick();
+}
+
+void frmChronel::SetTickInterval(int intervalMs)
+{
+    timChronel->setInterval(intervalMs);
+    AlignTick();
+}
+
+// The timer keeps its interval, but its ticks are laid just after the
+// wall-clock second: a 1000 ms tick next to the boundary would now and then
+// read the same second twice and skip the next, and with it an alarm.
+void frmChronel::AlignTick()
+{
+    if (closing_)
+        return;
+    timChronel->stop();
+    const int msIntoSecond = context_.platform.Now().time().msec();
+    tickPhase_->start(TickPhaseDelay(msIntoSecond, timChronel->interval()));
+}
+
+void frmChronel::ApplyMenuOutcome2()
+{
+    store_.SaveSettings(context_.settings, *this);
+    SetTickInterval(TimerIntervalFor(context_.settings.FormatCode));
+    LayoutClock();
+    CaptureBackdrop();
+}
+
+void frmChronel::Unload()
+{
+    closing_ = true;
+    timChronel->stop();
+    tickPhase_->stop();
+    store_.SaveSettings(context_.settings, *this);
+    context_.platform.WinHelp(&Menu(), context_.appState.HelpFilePath, HelpCommand::Quit);
+    emit ProgramEnded();
+}
+
+void frmChronel::closeEvent(QCloseEvent* event)
+{
+    if (!closing_)
+        Unload();
+    event->accept();
+}
+
+frmMenu& frmChronel::Menu()
+{
+    if (!menu_)
+        menu_ = std::make_unique<frmMenu>(context_, *this);
+    return *menu_;
+}
+
+void frmChronel::ApplyGeometry()
+{
+    move(twips_.Point(left_, top_));
+    resize(twips_.Size(width_, height_));
+}
+
+double frmChronel::ClockFontSize() const
+{
+    return lblChronel->font().pointSizeF();
+}
+
+QString frmChronel::ClockFontName() const
+{
+    return lblChronel->font().family();
+}
+
+double frmChronel::ClockFontColor() const
+{
+    return TextColor(*lblChronel);
+}
+
+double frmChronel::ShadowFontColor() const
+{
+    return TextColor(*lblShadow);
+}
+
+double frmChronel::WindowTop() const
+{
+    return top_;
+}
+
+double frmChronel::WindowLeft() const
+{
+    return left_;
+}
+
+void frmChronel::SetWindowTop(double twips)
+{
+    top_ = twips;
+    ApplyGeometry();
+}
+
+void frmChronel::SetWindowLeft(double twips)
+{
+    left_ = twips;
+    ApplyGeometry();
+}
+
+double frmChronel::WindowWidth() const
+{
+    return width_;
+}
+
+double frmChronel::WindowHeight() const
+{
+    return height_;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "dialogs/Twips.h"
+#include "model/SettingsStore.h"
+#include "platform/Platform.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class BackdropSurface;
+class ClockTickOutputs;
+class frmMenu;
+class QLabel;
+class QTimer;
+struct ChronelContext;
+
+// The clock: the time in two transparent labels (the text in front of its
+// shadow) over a still copy of the desktop under the window. Borderless, with
+// no taskbar or pager entry. The mouse gestures on the text are its only
+// controls. Geometry is kept in twips; the store and the dialogs read it.
+class frmChronel : public QWidget, public ClockWindowState {
+    Q_OBJECT
+
+public:
+    explicit frmChronel(ChronelContext& context);
+    ~frmChronel() override;
+
+    // The start-up sequence. False when another instance runs: the user has
+    // been told and the program must end at once; the store was not touched.
+    bool Load();
+
+    // Copies the settings' face, size, style and colours to the two labels;
+    // hides the shadow when it is off.
+    void ApplyAppearance();
+    // Sizes the window to the format's template plus the shadow offsets,
+    // shows the current time and places the shadow.
+    void LayoutClock();
+    // The timer's handler: reads the time once, redraws only when the last
+    // digit changed, and runs the alarm and time-signal checks.
+    void RedrawTick();
+    // Copies the desktop under the window into the backdrop while the window
+    // is hidden.
+    void CaptureBackdrop();
+    // What follows a menu cycle that changed the settings.
+    void ApplyMenuOutcome2();
+    // Saves the settings, closes the help viewer and ends the program.
+    void Unload();
+
+    // The mouse handlers of lblChronel. Buttons: 1 left, 2 right, 4 middle
+    // (for a move, the sum of those held); shift: 1 Shift + 2 Ctrl + 4 Alt;
+    // x, y in twips from the label's top-left corner.
+    void lblChronel_MouseDown(qint16 button, qint16 shift, float x, float y);
+    void lblChronel_MouseMove(qint16 button, qint16 shift, float x, float y);
+    void lblChronel_MouseUp(qint16 button, qint16 shift, float x, float y);
+    void lblChronel_Click();
+    void lblChronel_DblClick();
+
+    // ClockWindowState: the labels' design values and the position, twips.
+    double ClockFontSize() const override;
+    QString ClockFontName() const override;
+    double ClockFontColor() const override;
+    double ShadowFontColor() const override;
+    double WindowTop() const override;
+    double WindowLeft() const override;
+    void SetWindowTop(double twips) override;
+    void SetWindowLeft(double twips) override;
+    double WindowWidth() const;
+    double WindowHeight() const;
+
+    // The menu host, created on first use.
+    frmMenu& Menu();
+    // Pops up the menu at a screen position (pixels) and returns when its
+    // command has finished: frmMenu's MENU; window tests put a scripted menu
+    // here.
+    std::function<void(const QPoint& globalPos)> PopupMENU;
+
+    QTimer* timChronel;
+    BackdropSurface* picChronel;
+    QLabel* lblShadow;   // created first: it lies behind the clock text
+    QLabel* lblChronel;
+
+    // Drag state of the gestures: -1 idle, 5..1 armed, 0 following.
+    qint16 DragCountdown = -1;
+    qint16 GrabX = 0; // twips
+    qint16 GrabY = 0; // twips
+    // The last character's value at the last redraw.
+    qint16 LastDigit = 0;
+    QString SignalWavePath;
+
+signals:
+    // The closing sequence has run: the process ends now.
+    void ProgramEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetTickInterval(int intervalMs);
+    void AlignTick();
+    void ApplyGeometry();
+    bool ForwardLabelMouse(QEvent& event);
+    void RunMenuCycle(float x);
+    void QuickExit(ExitRequest request);
+
+    ChronelContext& context_;
+    Twips twips_;
+    SettingsStore store_;
+    std::unique_ptr<ClockTickOutputs> tickOutputs_;
+    std::unique_ptr<frmMenu> menu_;
+    QTimer* tickPhase_;
+    QString lastTickTime_;
+    bool closing_ = false;
+    bool releaseEndsDoubleClick_ = false;
+    // Twips. Design values until the settings place the window.
+    double left_ = 1275;
+    double top_ = 1590;
+    double width_ = 2235;
+    double height_ = 1200;
+};

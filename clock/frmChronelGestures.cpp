@@ -1,0 +1,154 @@
+// The mouse gestures on the clock text: drag, the popup menu, and the quick
+// shut-down and log-off.
+
+#include "clock/frmChronel.h"
+
+#include "clock/ChronelContext.h"
+#include "dialogs/frmMenu.h"
+#include "model/Rounding.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+// The drag starts on the fifth move event after a press.
+constexpr qint16 MovesBeforeDrag = 5;
+
+// 1 left, 2 right, 4 middle, summed for the buttons given.
+qint16 ButtonCode(Qt::MouseButtons buttons)
+{
+    return static_cast<qint16>((buttons & Qt::LeftButton ? 1 : 0) + (buttons & Qt::RightButton ? 2 : 0)
+                               + (buttons & Qt::MiddleButton ? 4 : 0));
+}
+
+// 1 Shift, 2 Ctrl, 4 Alt, summed for the keys held.
+qint16 ShiftCode(Qt::KeyboardModifiers modifiers)
+{
+    return static_cast<qint16>((modifiers & Qt::ShiftModifier ? 1 : 0) + (modifiers & Qt::ControlModifier ? 2 : 0)
+                               + (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
+} // namespace
+
+void frmChronel::lblChronel_MouseDown(qint16 button, qint16 shift, float x, float y)
+{
+    context_.appState.LastButton = button;
+    context_.appState.LastShift = shift;
+    DragCountdown = MovesBeforeDrag;
+    GrabX = ToInt16Clamped(x);
+    GrabY = ToInt16Clamped(y);
+}
+
+void frmChronel::lblChronel_MouseMove(qint16 button, qint16, float x, float y)
+{
+    if (DragCountdown > 0)
+        --DragCountdown;
+    if (DragCountdown != 0 || button != 1)
+        return;
+    // The grabbed point comes back under the pointer. Single precision, as
+    // the position is kept.
+    SetWindowTop(static_cast<float>(WindowTop()) + y - GrabY);
+    SetWindowLeft(static_cast<float>(WindowLeft()) + x - GrabX);
+}
+
+void frmChronel::lblChronel_MouseUp(qint16 button, qint16, float x, float)
+{
+    if (button == 2 && DragCountdown > 0) {
+        RunMenuCycle(x);
+        if (closing_)
+            return;
+    } else {
+        // A fresh copy of the desktop under the window's (new) place.
+        CaptureBackdrop();
+    }
+    DragCountdown = -1;
+}
+
+void frmChronel::RunMenuCycle(float x)
+{
+    AppState& state = context_.appState;
+    state.MenuResult = MenuOutcome::Nothing;
+    // Beyond the 16-bit range the anchor stays at the range's edge.
+    state.MenuAnchorX = ToInt16Clamped(WindowLeft() + x);
+    PopupMENU(QCursor::pos());
+    // A session that ended while the menu was open has closed the clock.
+    if (closing_)
+        return;
+    if (state.MenuResult == MenuOutcome::EndProgram)
+        close();
+    else if (state.MenuResult == MenuOutcome::SettingsChanged)
+        ApplyMenuOutcome2();
+}
+
+void frmChronel::lblChronel_Click()
+{
+    const AppState& state = context_.appState;
+    if (state.LastButton == 1 && context_.settings.ExitEnabled == 1 && state.LastShift == 1)
+        QuickExit(ExitRequest::ShutDown);
+}
+
+void frmChronel::lblChronel_DblClick()
+{
+    const AppState& state = context_.appState;
+    if (state.LastButton != 1 || context_.settings.ExitEnabled != 1)
+        return;
+    QuickExit(state.LastShift == 2 ? ExitRequest::LogOff : ExitRequest::ShutDown);
+}
+
+void frmChronel::QuickExit(ExitRequest request)
+{
+    context_.platform.SetMousePointer(MousePointer::ArrowHourglass);
+    store_.SaveSettings(context_.settings, *this);
+    context_.platform.ExitWindows(request);
+}
+
+bool frmChronel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblChronel && ForwardLabelMouse(*event))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+// Qt reports a double-click as press, release, double-click, release; the
+// handlers expect press, release, click, double-click, release: the second
+// press is the double-click itself, and its release brings no click.
+bool frmChronel::ForwardLabelMouse(QEvent& event)
+{
+    const QEvent::Type type = event.type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return false;
+    auto& mouse = static_cast<QMouseEvent&>(event);
+    // Twips from the label's corner. The label sits at the window's corner;
+    // the offset is taken from the screen position and the pixel where the
+    // window was put, because motion events reported before a move of the
+    // window has reached the screen are relative to its old place.
+    const QPointF fromCorner = mouse.globalPosition() - QPointF(twips_.Point(WindowLeft(), WindowTop()));
+    const auto x = static_cast<float>(twips_.FromX(fromCorner.x()));
+    const auto y = static_cast<float>(twips_.FromY(fromCorner.y()));
+    const qint16 shift = ShiftCode(mouse.modifiers());
+
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        lblChronel_MouseDown(ButtonCode(mouse.button()), shift, x, y);
+        break;
+    case QEvent::MouseMove:
+        lblChronel_MouseMove(ButtonCode(mouse.buttons()), shift, x, y);
+        break;
+    case QEvent::MouseButtonDblClick:
+        releaseEndsDoubleClick_ = true;
+        lblChronel_DblClick();
+        break;
+    default: {
+        const bool clicked = !releaseEndsDoubleClick_ && lblChronel->rect().contains(mouse.position().toPoint());
+        releaseEndsDoubleClick_ = false;
+        lblChronel_MouseUp(ButtonCode(mouse.button()), shift, x, y);
+        if (clicked && !closing_)
+            lblChronel_Click();
+        break;
+    }
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "clock/ChronelContext.h"
+#include "clock/frmChronel.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QString>
+
+#include <memory>
+
+// A clock window started on the fake platform, with the store seeded first:
+// `stored` maps "Section/Key" to the text the store holds before start-up.
+struct ClockWorld {
+    explicit ClockWorld(const QMap<QString, QString>& stored = {}, double twipsPerPixel = 15);
+
+    FakePlatform platform;
+    ChronelContext context{platform};
+    std::unique_ptr<frmChronel> clock;
+
+    // The clock's screen position in pixels, as its twips place it.
+    QPoint WindowPixels() const;
+};

@@ -1,0 +1,336 @@
+#include "clock/BackdropSurface.h"
+#include "clock/CompanionPath.h"
+#include "dialogs/WindowStyle.h"
+#include "model/ClockFace.h"
+#include "tests/support/ClockWorld.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+// The clock window on the fake platform: start-up, layout, tick, backdrop
+// and closing.
+class tst_frmChronel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartSavesEveryKeyAndPlacesTheWindow();
+    void secondInstanceLeavesTheStoreAlone();
+    void windowIsLabelPlusShadow_data();
+    void windowIsLabelPlusShadow();
+    void appearanceReachesTheLabels();
+    void tickIntervalFollowsTheFormat_data();
+    void tickIntervalFollowsTheFormat();
+    void redrawsOnlyWhenTheLastDigitChanges();
+    void lateTickReplaysSkippedSeconds_data();
+    void lateTickReplaysSkippedSeconds();
+    void companionPaths_data();
+    void companionPaths();
+    void captureCopiesAScreenSizedBlockFromTheWindow_data();
+    void captureCopiesAScreenSizedBlockFromTheWindow();
+    void captureFillsTheSurfaceAndAFailedCopyKeepsIt();
+    void closingSavesClosesHelpAndEnds_data();
+    void closingSavesClosesHelpAndEnds();
+};
+
+namespace {
+
+// The width and height in pixels a label of the clock's font gives `text`.
+QSize LabelSize(const QLabel& like, const QString& text)
+{
+    QLabel label;
+    label.setFont(like.font());
+    label.setText(text);
+    label.adjustSize();
+    return label.size();
+}
+
+} // namespace
+
+void tst_frmChronel::firstStartSavesEveryKeyAndPlacesTheWindow()
+{
+    ClockWorld world;
+    QCOMPARE(world.platform.store.values.size(), 40);
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Font/Name")), QStringLiteral("Arial"));
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Font/Size")), QStringLiteral("14"));
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Font/Color")), QStringLiteral("16776960"));
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Font/ShadowColor")), QStringLiteral("8421376"));
+    QCOMPARE(world.clock->WindowLeft(), 80.0);
+    QCOMPARE(world.clock->WindowTop(), 80.0);
+    QCOMPARE(world.clock->pos(), QPoint(5, 5));
+    QVERIFY(world.clock->isVisible());
+    QCOMPARE(world.clock->DragCountdown, qint16(-1));
+    QCOMPARE(world.clock->windowTitle(), QStringLiteral("Chronel"));
+    QVERIFY(world.clock->windowFlags() & Qt::FramelessWindowHint);
+}
+
+void tst_frmChronel::secondInstanceLeavesTheStoreAlone()
+{
+    FakePlatform platform;
+    platform.previousInstance = true;
+    ChronelContext context(platform);
+    frmChronel clock(context);
+    QVERIFY(!clock.Load());
+    QCOMPARE(platform.calls, QStringList{QStringLiteral("MessageBox Chronel は、既に起動されています [0] ")});
+    QVERIFY(platform.store.values.isEmpty());
+    QVERIFY(platform.store.saveOrder.isEmpty());
+    QCOMPARE(platform.store.commits, 0);
+    QVERIFY(!clock.isVisible());
+}
+
+void tst_frmChronel::windowIsLabelPlusShadow_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("shadowPixelsX");
+    QTest::addColumn<QString>("shadowPixelsY");
+    QTest::addColumn<int>("shadowTwipsX");
+    QTest::addColumn<int>("shadowTwipsY");
+    QTest::newRow("defaults: date and time") << "4" << "2" << "2" << 30 << 30;
+    QTest::newRow("shadow 30 x 45 twips") << "4" << "2" << "3" << 30 << 45;
+    QTest::newRow("time alone") << "0" << "2" << "2" << 30 << 30;
+    QTest::newRow("every part") << "7" << "2" << "2" << 30 << 30;
+    QTest::newRow("shadow up and left") << "1" << "-1" << "-2" << -15 << -30;
+}
+
+void tst_frmChronel::windowIsLabelPlusShadow()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, shadowPixelsX);
+    QFETCH(QString, shadowPixelsY);
+    QFETCH(int, shadowTwipsX);
+    QFETCH(int, shadowTwipsY);
+    ClockWorld world({{QStringLiteral("Other/Format"), format},
+                      {QStringLiteral("Start/ShadowX"), shadowPixelsX},
+                      {QStringLiteral("Start/ShadowY"), shadowPixelsY}});
+    frmChronel& clock = *world.clock;
+    const QSize label = LabelSize(*clock.lblChronel, SizingTemplate(format.toShort()));
+    QCOMPARE(clock.WindowWidth(), label.width() * 15.0 + shadowTwipsX);
+    QCOMPARE(clock.WindowHeight(), label.height() * 15.0 + shadowTwipsY);
+    QCOMPARE(clock.size(), QSize(label.width() + shadowTwipsX / 15, label.height() + shadowTwipsY / 15));
+    QCOMPARE(clock.picChronel->geometry(), QRect(QPoint(0, 0), clock.size()));
+    QCOMPARE(clock.lblChronel->pos(), QPoint(0, 0));
+    QCOMPARE(clock.lblShadow->pos(), QPoint(shadowTwipsX / 15, shadowTwipsY / 15));
+    const QString caption = DisplayCaption(FormatClockText(format.toShort(), QStringLiteral("13:05:09"),
+                                                           world.platform.now));
+    QCOMPARE(clock.lblChronel->text(), caption);
+    QCOMPARE(clock.lblShadow->text(), caption);
+}
+
+void tst_frmChronel::appearanceReachesTheLabels()
+{
+    ClockWorld world({{QStringLiteral("Font/Name"), QStringLiteral("ＭＳ ゴシック")},
+                      {QStringLiteral("Font/Size"), QStringLiteral("20")},
+                      {QStringLiteral("Font/Bold"), QStringLiteral("1")},
+                      {QStringLiteral("Font/Color"), QStringLiteral("255")},
+                      {QStringLiteral("Font/ShadowColor"), QStringLiteral("16711680")},
+                      {QStringLiteral("Other/3D"), QStringLiteral("0")}});
+    const frmChronel& clock = *world.clock;
+    for (const QLabel* label : {clock.lblChronel, clock.lblShadow}) {
+        QCOMPARE(label->font().family(), QStringLiteral("ＭＳ ゴシック"));
+        QCOMPARE(label->font().pointSizeF(), 20.0);
+        QVERIFY(label->font().bold());
+        QVERIFY(!label->font().italic());
+    }
+    QCOMPARE(TextColor(*clock.lblChronel), 0x0000FFu);
+    QCOMPARE(TextColor(*clock.lblShadow), 0xFF0000u);
+    QVERIFY(clock.lblShadow->isHidden());
+    QVERIFY(clock.lblChronel->isVisible());
+
+    // The clock text lies in front of its shadow.
+    const QObjectList& stack = clock.picChronel->children();
+    QVERIFY(stack.indexOf(clock.lblChronel) > stack.indexOf(clock.lblShadow));
+}
+
+void tst_frmChronel::tickIntervalFollowsTheFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("interval");
+    for (int format = 0; format < 8; ++format)
+        QTest::addRow("format %d", format) << QString::number(format) << (format & 1 ? 100 : 1000);
+}
+
+void tst_frmChronel::tickIntervalFollowsTheFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(int, interval);
+    ClockWorld world({{QStringLiteral("Other/Format"), format}});
+    QCOMPARE(world.clock->timChronel->interval(), interval);
+    QCOMPARE(world.clock->timChronel->timerType(), Qt::PreciseTimer);
+}
+
+void tst_frmChronel::redrawsOnlyWhenTheLastDigitChanges()
+{
+    ClockWorld world({{QStringLiteral("Other/Format"), QStringLiteral("1")}});
+    frmChronel& clock = *world.clock;
+    const QString marker = QStringLiteral("unchanged");
+    const auto tickAt = [&](int h, int m, int s) {
+        world.platform.SetNow(QDateTime(world.platform.now.date(), QTime(h, m, s)));
+        clock.RedrawTick();
+    };
+
+    tickAt(13, 5, 9);
+    QCOMPARE(clock.LastDigit, qint16(9));
+    QCOMPARE(clock.lblChronel->text(), QStringLiteral("13:05:09 "));
+    clock.lblChronel->setText(marker);
+    clock.lblShadow->setText(marker);
+    const QSize size = clock.size();
+
+    tickAt(13, 5, 9); // the same second at the next 100 ms tick
+    QCOMPARE(clock.lblChronel->text(), marker);
+    QCOMPARE(clock.lblShadow->text(), marker);
+
+    tickAt(13, 5, 10);
+    QCOMPARE(clock.LastDigit, qint16(0));
+    QCOMPARE(clock.lblChronel->text(), QStringLiteral("13:05:10 "));
+    QCOMPARE(clock.lblShadow->text(), QStringLiteral("13:05:10 "));
+    QCOMPARE(clock.size(), size);
+    QCOMPARE(world.platform.desktopCopies.size(), 1); // the start-up capture alone
+}
+
+void tst_frmChronel::lateTickReplaysSkippedSeconds_data()
+{
+    QTest::addColumn<QTime>("previous");
+    QTest::addColumn<QTime>("current");
+    QTest::addColumn<QStringList>("calls");
+    // The default alarm at 11:55:00 beeps (its message goes to the message window).
+    const QStringList alarm{QStringLiteral("Beep")};
+    QTest::newRow("on time") << QTime(11, 54, 59) << QTime(11, 55, 0) << alarm;
+    QTest::newRow("alarm second skipped") << QTime(11, 54, 59) << QTime(11, 55, 1) << alarm;
+    QTest::newRow("five seconds late") << QTime(11, 54, 55) << QTime(11, 55, 1) << alarm;
+    QTest::newRow("six seconds late: a jump") << QTime(11, 54, 54) << QTime(11, 55, 1) << QStringList{};
+    QTest::newRow("clock set back over it") << QTime(11, 55, 3) << QTime(11, 54, 58) << QStringList{};
+    QTest::newRow("signal second skipped") << QTime(12, 59, 56) << QTime(12, 59, 58)
+                                           << QStringList{QStringLiteral("PlaySoundFile /opt/chronel/chronel.wav")};
+}
+
+void tst_frmChronel::lateTickReplaysSkippedSeconds()
+{
+    QFETCH(QTime, previous);
+    QFETCH(QTime, current);
+    QFETCH(QStringList, calls);
+    ClockWorld world;
+    const QDate today = world.platform.now.date();
+    world.platform.SetNow(QDateTime(today, previous));
+    world.clock->RedrawTick();
+    world.platform.calls.clear();
+    world.platform.SetNow(QDateTime(today, current));
+    world.clock->RedrawTick();
+    QCOMPARE(world.platform.calls, calls);
+}
+
+void tst_frmChronel::companionPaths_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("wave");
+    QTest::addColumn<QString>("help");
+    QTest::newRow("a folder") << "/opt/chronel" << "/opt/chronel/chronel.wav" << "/opt/chronel/chronel.hlp";
+    QTest::newRow("the root") << "/" << "/chronel.wav" << "/chronel.hlp";
+    QTest::newRow("a folder with a trailing separator") << "/home/u/" << "/home/u/chronel.wav" << "/home/u/chronel.hlp";
+}
+
+void tst_frmChronel::companionPaths()
+{
+    QFETCH(QString, directory);
+    QFETCH(QString, wave);
+    QFETCH(QString, help);
+    QCOMPARE(CompanionPath(directory, QStringLiteral("chronel.wav")), wave);
+
+    FakePlatform platform;
+    platform.currentDirectory = directory;
+    ChronelContext context(platform);
+    frmChronel clock(context);
+    QVERIFY(clock.Load());
+    QCOMPARE(clock.SignalWavePath, wave);
+    QCOMPARE(context.appState.HelpFilePath, help);
+    QCOMPARE(platform.helpFile, help);
+}
+
+void tst_frmChronel::captureCopiesAScreenSizedBlockFromTheWindow_data()
+{
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QRect>("block");
+    QTest::newRow("96 DPI at the default place") << 15.0 << "80" << "80" << QRect(5, 5, 1024, 768);
+    QTest::newRow("120 DPI at the default place") << 12.0 << "80" << "80" << QRect(7, 7, 1280, 960);
+    QTest::newRow("halves go to the even pixel") << 15.0 << "37.5" << "52.5" << QRect(2, 4, 1024, 768);
+    QTest::newRow("off the screen's top left") << 15.0 << "-300" << "-600" << QRect(-20, -40, 1024, 768);
+}
+
+void tst_frmChronel::captureCopiesAScreenSizedBlockFromTheWindow()
+{
+    QFETCH(double, twipsPerPixel);
+    QFETCH(QString, left);
+    QFETCH(QString, top);
+    QFETCH(QRect, block);
+    // The fake screen is 1024 x 768 pixels of 15 twips.
+    ClockWorld world({{QStringLiteral("Start/Left"), left}, {QStringLiteral("Start/Top"), top}}, twipsPerPixel);
+    QCOMPARE(world.platform.desktopCopies, QList<QRect>{block});
+}
+
+void tst_frmChronel::captureFillsTheSurfaceAndAFailedCopyKeepsIt()
+{
+    FakePlatform platform;
+    QPixmap desktop(1024, 768);
+    desktop.fill(Qt::darkGreen);
+    platform.desktop = desktop;
+    bool hiddenDuringCopy = false;
+    ChronelContext context(platform);
+    frmChronel clock(context);
+    platform.onCopyDesktop = [&] { hiddenDuringCopy = clock.isHidden(); };
+    QVERIFY(clock.Load());
+    QVERIFY(hiddenDuringCopy);
+    QVERIFY(clock.isVisible());
+    QCOMPARE(clock.picChronel->Surface().size(), clock.size());
+    QCOMPARE(clock.picChronel->Surface().toImage().pixelColor(0, 0), QColor(Qt::darkGreen));
+
+    // Outside the text the window shows the copy; the text is cyan over its
+    // teal shadow.
+    const QImage shown = clock.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.pixelColor(shown.width() - 1, 0), QColor(Qt::darkGreen));
+    int cyan = 0;
+    int teal = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            cyan += shown.pixel(x, y) == qRgb(0, 255, 255);
+            teal += shown.pixel(x, y) == qRgb(0, 128, 128);
+        }
+    }
+    QVERIFY(cyan > 50);
+    QVERIFY(teal > 10);
+
+    platform.desktop = QPixmap();
+    clock.CaptureBackdrop();
+    QCOMPARE(clock.picChronel->Surface().toImage().pixelColor(0, 0), QColor(Qt::darkGreen));
+    QVERIFY(clock.isVisible());
+}
+
+void tst_frmChronel::closingSavesClosesHelpAndEnds_data()
+{
+    QTest::addColumn<bool>("bySession");
+    QTest::newRow("the window is closed") << false;
+    QTest::newRow("the session ends") << true;
+}
+
+void tst_frmChronel::closingSavesClosesHelpAndEnds()
+{
+    QFETCH(bool, bySession);
+    ClockWorld world;
+    QSignalSpy ended(world.clock.get(), &frmChronel::ProgramEnded);
+    world.clock->SetWindowLeft(1234);
+    world.platform.calls.clear();
+    const int commits = world.platform.store.commits;
+    if (bySession)
+        world.platform.sessionEnd();
+    else
+        world.clock->close();
+    QCOMPARE(world.platform.store.commits, commits + 1);
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Left")), QStringLiteral("1234"));
+    QCOMPARE(world.platform.calls, QStringList{QStringLiteral("WinHelp 2 /opt/chronel/chronel.hlp")});
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(!world.clock->timChronel->isActive());
+}
+
+QTEST_MAIN(tst_frmChronel)
+#include "tst_frmChronel.moc"

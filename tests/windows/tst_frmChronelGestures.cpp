@@ -1,0 +1,307 @@
+#include "tests/support/ClockWorld.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+// The mouse gestures on the clock text, driven with Qt mouse events on the
+// fake platform. Positions are label pixels; at 15 twips per pixel, 40, 10
+// is 600, 150 twips.
+class tst_frmChronelGestures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dragFollowsFromTheFifthMove_data();
+    void dragFollowsFromTheFifthMove();
+    void rightReleaseOpensTheMenuBeforeTheFifthMove_data();
+    void rightReleaseOpensTheMenuBeforeTheFifthMove();
+    void dismissedMenuChangesNothing();
+    void settingsOutcomeSavesTimesLaysOutAndCaptures();
+    void endOutcomeClosesTheClock();
+    void menuAnchorIsTheClickOnTheScreen_data();
+    void menuAnchorIsTheClickOnTheScreen();
+    void quickExit_data();
+    void quickExit();
+};
+
+namespace {
+
+using Buttons = Qt::MouseButtons;
+
+// Delivers mouse events to the clock text as the toolkit does, with the
+// screen position where the window stands.
+class Mouse {
+public:
+    explicit Mouse(ClockWorld& world) : world_(world) {}
+
+    void Press(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys = {})
+    {
+        Send(QEvent::MouseButtonPress, at, button, button, keys);
+    }
+    void Move(QPoint at, Buttons held, Qt::KeyboardModifiers keys = {})
+    {
+        Send(QEvent::MouseMove, at, Qt::NoButton, held, keys);
+    }
+    void Release(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys = {})
+    {
+        Send(QEvent::MouseButtonRelease, at, button, Qt::NoButton, keys);
+    }
+    // The toolkit's sequence: press, release, double-click, release.
+    void DoubleClick(QPoint at, Qt::KeyboardModifiers keys)
+    {
+        Press(at, Qt::LeftButton, keys);
+        Release(at, Qt::LeftButton, keys);
+        Send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, keys);
+        Release(at, Qt::LeftButton, keys);
+    }
+    void Click(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys = {})
+    {
+        Press(at, button, keys);
+        Release(at, button, keys);
+    }
+
+private:
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Buttons buttons, Qt::KeyboardModifiers keys)
+    {
+        const QPointF global = world_.WindowPixels() + at;
+        QMouseEvent event(type, QPointF(at), global, button, buttons, keys);
+        QApplication::sendEvent(world_.clock->lblChronel, &event);
+    }
+
+    ClockWorld& world_;
+};
+
+// A menu that answers with `outcome` and logs that it was popped up.
+void ScriptMenu(ClockWorld& world, qint16 outcome, std::function<void()> command = {})
+{
+    world.clock->PopupMENU = [&world, outcome, command](const QPoint&) {
+        world.platform.calls << QStringLiteral("PopupMENU");
+        if (command)
+            command();
+        world.context.appState.MenuResult = outcome;
+    };
+}
+
+} // namespace
+
+void tst_frmChronelGestures::dragFollowsFromTheFifthMove_data()
+{
+    QTest::addColumn<bool>("press");
+    QTest::addColumn<Buttons>("held");
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<QPointF>("shift"); // left, top in twips
+    QTest::newRow("four moves: not yet") << true << Buttons(Qt::LeftButton) << 4 << QPointF(0, 0);
+    QTest::newRow("the fifth moves by the whole way") << true << Buttons(Qt::LeftButton) << 5 << QPointF(300, 300);
+    QTest::newRow("later moves keep following") << true << Buttons(Qt::LeftButton) << 7 << QPointF(420, 420);
+    QTest::newRow("left and right held") << true << Buttons(Qt::LeftButton | Qt::RightButton) << 7 << QPointF(0, 0);
+    QTest::newRow("right held") << true << Buttons(Qt::RightButton) << 7 << QPointF(0, 0);
+    QTest::newRow("no press") << false << Buttons() << 7 << QPointF(0, 0);
+}
+
+void tst_frmChronelGestures::dragFollowsFromTheFifthMove()
+{
+    QFETCH(bool, press);
+    QFETCH(Buttons, held);
+    QFETCH(int, moves);
+    QFETCH(QPointF, shift);
+    ClockWorld world;
+    Mouse mouse(world);
+    ScriptMenu(world, 0);
+    const QPoint grab(40, 10);
+    if (press)
+        mouse.Press(grab, held & Qt::LeftButton ? Qt::LeftButton : Qt::RightButton);
+    QCOMPARE(world.clock->GrabX, qint16(press ? 600 : 0));
+    QCOMPARE(world.clock->GrabY, qint16(press ? 150 : 0));
+    // The pointer goes four pixels right and down a move; the fifth ends at
+    // 60, 30 in the label as it stood at the press (900, 450 twips).
+    const QPoint pressedOnScreen = world.WindowPixels() + grab;
+    for (int i = 1; i <= moves; ++i) {
+        mouse.Move(pressedOnScreen + QPoint(4 * i, 4 * i) - world.WindowPixels(), held);
+        if (i < 5)
+            QCOMPARE(world.clock->DragCountdown, qint16(press ? 5 - i : -1));
+    }
+    QCOMPARE(world.clock->WindowLeft(), 80 + shift.x());
+    QCOMPARE(world.clock->WindowTop(), 80 + shift.y());
+    QCOMPARE(world.clock->pos(), world.WindowPixels());
+}
+
+void tst_frmChronelGestures::rightReleaseOpensTheMenuBeforeTheFifthMove_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("right, four moves") << Qt::RightButton << 4 << true;
+    QTest::newRow("right, no move") << Qt::RightButton << 0 << true;
+    QTest::newRow("right, five moves") << Qt::RightButton << 5 << false;
+    QTest::newRow("left, four moves") << Qt::LeftButton << 4 << false;
+    QTest::newRow("middle") << Qt::MiddleButton << 0 << false;
+}
+
+void tst_frmChronelGestures::rightReleaseOpensTheMenuBeforeTheFifthMove()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, moves);
+    QFETCH(bool, menu);
+    ClockWorld world;
+    Mouse mouse(world);
+    ScriptMenu(world, 0);
+    world.platform.calls.clear();
+    mouse.Press({40, 10}, button);
+    for (int i = 1; i <= moves; ++i)
+        mouse.Move({40 + i, 10}, button);
+    mouse.Release({40 + moves, 10}, button);
+    // A menu dismissed without a command retakes nothing; every release that
+    // opens no menu retakes the backdrop where the window now stands.
+    const QString capture = QStringLiteral("CopyDesktop 5,5 1024x768");
+    QCOMPARE(world.platform.calls, menu ? QStringList{QStringLiteral("PopupMENU")} : QStringList{capture});
+    QCOMPARE(world.clock->DragCountdown, qint16(-1));
+    QCOMPARE(world.clock->WindowLeft(), 80.0);
+}
+
+void tst_frmChronelGestures::dismissedMenuChangesNothing()
+{
+    ClockWorld world;
+    Mouse mouse(world);
+    ScriptMenu(world, 0);
+    const int commits = world.platform.store.commits;
+    const QSize size = world.clock->size();
+    world.platform.calls.clear();
+    mouse.Click({40, 10}, Qt::RightButton);
+    QCOMPARE(world.platform.calls, QStringList{QStringLiteral("PopupMENU")});
+    QCOMPARE(world.platform.store.commits, commits);
+    QCOMPARE(world.clock->size(), size);
+    QCOMPARE(world.clock->DragCountdown, qint16(-1));
+    QCOMPARE(world.context.appState.MenuResult, qint16(0));
+}
+
+void tst_frmChronelGestures::settingsOutcomeSavesTimesLaysOutAndCaptures()
+{
+    ClockWorld world;
+    Mouse mouse(world);
+    // The settings dialog turns the seconds on.
+    ScriptMenu(world, 2, [&world] { world.context.settings.FormatCode = 5; });
+    const int commits = world.platform.store.commits;
+    const double width = world.clock->WindowWidth();
+    QStringList atCapture;
+    world.platform.onCopyDesktop = [&] {
+        if (world.platform.store.commits > commits)
+            atCapture << QStringLiteral("saved");
+        if (world.clock->timChronel->interval() == 100)
+            atCapture << QStringLiteral("interval");
+        if (world.clock->WindowWidth() > width)
+            atCapture << QStringLiteral("laid out");
+    };
+    world.platform.calls.clear();
+    mouse.Click({40, 10}, Qt::RightButton);
+    QCOMPARE(world.platform.calls,
+             (QStringList{QStringLiteral("PopupMENU"), QStringLiteral("CopyDesktop 5,5 1024x768")}));
+    QCOMPARE(atCapture, (QStringList{QStringLiteral("saved"), QStringLiteral("interval"), QStringLiteral("laid out")}));
+    QCOMPARE(world.platform.store.commits, commits + 1);
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Other/Format")), QStringLiteral("5"));
+    QVERIFY(world.clock->lblChronel->text().endsWith(QStringLiteral("13:05:09 ")));
+    QCOMPARE(world.clock->DragCountdown, qint16(-1));
+}
+
+void tst_frmChronelGestures::endOutcomeClosesTheClock()
+{
+    ClockWorld world;
+    Mouse mouse(world);
+    ScriptMenu(world, 1);
+    QSignalSpy ended(world.clock.get(), &frmChronel::ProgramEnded);
+    const int commits = world.platform.store.commits;
+    world.platform.calls.clear();
+    mouse.Click({40, 10}, Qt::RightButton);
+    QCOMPARE(world.platform.calls,
+             (QStringList{QStringLiteral("PopupMENU"), QStringLiteral("WinHelp 2 /opt/chronel/chronel.hlp")}));
+    QCOMPARE(world.platform.store.commits, commits + 1);
+    QCOMPARE(ended.size(), 1);
+}
+
+void tst_frmChronelGestures::menuAnchorIsTheClickOnTheScreen_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<int>("x");   // label pixels
+    QTest::addColumn<int>("anchor");
+    QTest::newRow("left 1200, x 300") << "1200" << 20 << 1500;
+    QTest::newRow("beyond the 16-bit range") << "32700" << 20 << 32767;
+    QTest::newRow("below the 16-bit range") << "-33500" << 20 << -32768;
+}
+
+void tst_frmChronelGestures::menuAnchorIsTheClickOnTheScreen()
+{
+    QFETCH(QString, left);
+    QFETCH(int, x);
+    QFETCH(int, anchor);
+    ClockWorld world({{QStringLiteral("Start/Left"), left}});
+    Mouse mouse(world);
+    ScriptMenu(world, 0);
+    world.context.appState.MenuResult = 2;
+    mouse.Click({x, 10}, Qt::RightButton);
+    QCOMPARE(world.context.appState.MenuAnchorX, qint16(anchor));
+    QCOMPARE(world.context.appState.MenuResult, qint16(0));
+}
+
+void tst_frmChronelGestures::quickExit_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("keys");
+    QTest::addColumn<QString>("exitEnabled");
+    QTest::addColumn<QStringList>("requests");
+    const Qt::KeyboardModifiers none;
+    const QStringList shutDown{QStringLiteral("ExitWindows 1")};
+    const QStringList logOff{QStringLiteral("ExitWindows 0")};
+    QTest::newRow("Shift click: shut down") << false << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << "1" << shutDown;
+    QTest::newRow("click") << false << Qt::LeftButton << none << "1" << QStringList{};
+    QTest::newRow("Ctrl click") << false << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << "1" << QStringList{};
+    QTest::newRow("Shift+Ctrl click") << false << Qt::LeftButton << (Qt::ShiftModifier | Qt::ControlModifier) << "1" << QStringList{};
+    QTest::newRow("Shift+Alt click") << false << Qt::LeftButton << (Qt::ShiftModifier | Qt::AltModifier) << "1" << QStringList{};
+    QTest::newRow("Shift click, exit off") << false << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << "0" << QStringList{};
+    QTest::newRow("Shift middle click") << false << Qt::MiddleButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << "1" << QStringList{};
+    QTest::newRow("Shift right click: the menu") << false << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << "1" << QStringList{};
+    QTest::newRow("Ctrl double-click: log off") << true << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier) << "1" << logOff;
+    QTest::newRow("Shift double-click: shut down twice") << true << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << "1" << shutDown + shutDown;
+    QTest::newRow("double-click: shut down") << true << Qt::LeftButton << none << "1" << shutDown;
+    QTest::newRow("Shift+Ctrl double-click: shut down") << true << Qt::LeftButton << (Qt::ShiftModifier | Qt::ControlModifier) << "1" << shutDown;
+    QTest::newRow("Ctrl+Alt double-click: shut down") << true << Qt::LeftButton << (Qt::ControlModifier | Qt::AltModifier) << "1" << shutDown;
+    QTest::newRow("double-click, exit off") << true << Qt::LeftButton << none << "0" << QStringList{};
+}
+
+void tst_frmChronelGestures::quickExit()
+{
+    QFETCH(bool, doubleClick);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, keys);
+    QFETCH(QString, exitEnabled);
+    QFETCH(QStringList, requests);
+    ClockWorld world({{QStringLiteral("Other/Exit"), exitEnabled}});
+    Mouse mouse(world);
+    ScriptMenu(world, 0);
+    // Each request comes after the pointer and a save of the settings.
+    QList<int> commitsAtRequest;
+    const int commits = world.platform.store.commits;
+    world.platform.calls.clear();
+    if (doubleClick)
+        mouse.DoubleClick({40, 10}, keys);
+    else
+        mouse.Click({40, 10}, button, keys);
+
+    QStringList expected;
+    for (const QString& request : requests)
+        expected << QStringLiteral("SetMousePointer 13") << request;
+    QStringList seen = world.platform.calls;
+    seen.removeAll(QStringLiteral("CopyDesktop 5,5 1024x768"));
+    seen.removeAll(QStringLiteral("PopupMENU"));
+    QCOMPARE(seen, expected);
+    QCOMPARE(world.platform.store.commits, commits + requests.size());
+    // Every release that opens no menu retakes the backdrop.
+    const int releases = doubleClick ? 2 : 1;
+    QCOMPARE(world.platform.calls.count(QStringLiteral("CopyDesktop 5,5 1024x768")),
+             button == Qt::RightButton ? 0 : releases);
+    QCOMPARE(world.platform.calls.count(QStringLiteral("PopupMENU")), button == Qt::RightButton ? 1 : 0);
+}
+
+QTEST_MAIN(tst_frmChronelGestures)
+#include "tst_frmChronelGestures.moc"
