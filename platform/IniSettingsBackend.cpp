@@ -4,38 +4,94 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringList>
-
-#include <optional>
-
-#include <sys/stat.h>
 
 namespace {
+
+// How long a commit waits for another writer of the file to finish.
+constexpr int LockWaitMs = 2000;
 
 QString PathOf(const QString& section, const QString& key)
 {
     return section + QLatin1Char('/') + key;
 }
 
-// The file's identity: a commit that reached the disk renamed a new file over
-// it, so the identity changes with every successful commit.
-std::optional<std::pair<dev_t, ino_t>> FileIdentity(const QString& path)
+bool IsHexDigit(char16_t c)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return std::pair{info.st_dev, info.st_ino};
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Quoted, spaces at the ends stay text, and commas and semicolons neither
+// split the value into a list nor start a comment.
+bool NeedsQuotes(const QString& text)
+{
+    return text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '))
+        || text.contains(QLatin1Char(',')) || text.contains(QLatin1Char(';'));
+}
+
+// A text as an INI value that QSettings reads back unchanged: backslash,
+// quote and control characters escaped, everything else as UTF-8, in quotes
+// where it needs them.
+QByteArray IniValue(const QString& text)
+{
+    const bool quoted = NeedsQuotes(text);
+    QByteArray value = quoted ? "\"" : "";
+    // QSettings reads "@..." as a value of another type; "@@" stands for "@".
+    if (text.startsWith(QLatin1Char('@')))
+        value += '@';
+    QString plain;
+    const auto flushPlain = [&] {
+        value += plain.toUtf8();
+        plain.clear();
+    };
+    // A \x escape takes every hex digit that follows it, so a hex digit right
+    // after one is escaped too.
+    bool afterHexEscape = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const char* named = nullptr;
+        switch (u) {
+        case u'\\': named = "\\\\"; break;
+        case u'"': named = "\\\""; break;
+        case u'\n': named = "\\n"; break;
+        case u'\r': named = "\\r"; break;
+        case u'\t': named = "\\t"; break;
+        default: break;
+        }
+        if (named) {
+            flushPlain();
+            value += named;
+            afterHexEscape = false;
+        } else if (u < 0x20 || u == 0x7F || (afterHexEscape && IsHexDigit(u))) {
+            flushPlain();
+            value += "\\x" + QByteArray::number(u, 16);
+            afterHexEscape = true;
+        } else {
+            plain += c;
+            afterHexEscape = false;
+        }
+    }
+    flushPlain();
+    return quoted ? value + '"' : value;
+}
+
+// True when a file is in the way that cannot be read: a folder, or a file
+// without read permission.
+bool UnreadableFileAt(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    QFile file(path);
+    return !file.open(QIODevice::ReadOnly);
 }
 
 } // namespace
 
 IniSettingsBackend::IniSettingsBackend(const QString& filePath)
-    : settings_(filePath, QSettings::IniFormat)
+    : filePath_(filePath), file_(filePath, QSettings::IniFormat)
 {
-    // Never fall back to writing into the file in place: that is what could
-    // leave it half written.
-    settings_.setAtomicSyncRequired(true);
 }
 
 QString IniSettingsBackend::DefaultFilePath()
@@ -47,7 +103,10 @@ QString IniSettingsBackend::DefaultFilePath()
 
 QString IniSettingsBackend::get(const QString& section, const QString& key, const QString& defaultValue)
 {
-    const QVariant value = settings_.value(PathOf(section, key));
+    const QString path = PathOf(section, key);
+    if (const auto saved = saved_.constFind(path); saved != saved_.cend())
+        return *saved;
+    const QVariant value = file_.value(path);
     // An unquoted comma in a hand-edited value makes the INI reader split it
     // into a list; the user meant one text.
     if (value.typeId() == QMetaType::QStringList)
@@ -61,23 +120,54 @@ QString IniSettingsBackend::get(const QString& section, const QString& key, cons
 
 void IniSettingsBackend::save(const QString& section, const QString& key, const QString& text)
 {
-    settings_.setValue(PathOf(section, key), text);
-    pending_ = true;
+    const QString path = PathOf(section, key);
+    if (!saved_.contains(path))
+        savedOrder_.append(path);
+    saved_.insert(path, text);
+}
+
+QByteArray IniSettingsBackend::FileText() const
+{
+    QStringList sections;
+    QHash<QString, QByteArray> lines;
+    for (const QString& path : savedOrder_) {
+        const qsizetype slash = path.indexOf(QLatin1Char('/'));
+        const QString section = path.left(slash);
+        if (!lines.contains(section))
+            sections.append(section);
+        lines[section] += path.mid(slash + 1).toUtf8() + '=' + IniValue(saved_.value(path)) + '\n';
+    }
+    QByteArray text;
+    for (const QString& section : sections) {
+        if (!text.isEmpty())
+            text += '\n';
+        text += '[' + section.toUtf8() + "]\n" + lines.value(section);
+    }
+    return text;
 }
 
 bool IniSettingsBackend::commit()
 {
-    if (!pending_)
+    if (savedOrder_.isEmpty())
         return true;
-    const QString path = settings_.fileName();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const auto before = FileIdentity(path);
-    settings_.sync();
-    // QSettings keeps only the first error it meets, and a damaged file met
-    // while reading is one; so its status cannot tell whether this write
-    // reached the disk. A write that did has put a new file in place.
-    const auto after = FileIdentity(path);
-    // What could not be written stays pending for the next commit.
-    pending_ = !after || after == before;
-    return !pending_;
+    // What it holds may come back once it can be read again.
+    if (UnreadableFileAt(filePath_))
+        return false;
+    if (!QDir().mkpath(QFileInfo(filePath_).absolutePath()))
+        return false;
+    QLockFile lock(filePath_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWaitMs))
+        return false;
+
+    // Unbuffered, so that a short write (a full disk) shows in write()'s
+    // result instead of being lost when the buffer is flushed on commit.
+    QSaveFile file(filePath_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray text = FileText();
+    if (file.write(text) != text.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

@@ -1,0 +1,339 @@
+#include "platform/IniSettingsBackend.h"
+
+#include "model/SettingsStore.h"
+#include "tests/support/DesignClockWindow.h"
+
+#include <QtTest>
+
+#include <csignal>
+
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+class tst_IniSettingsBackend : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileLocation();
+    void firstStartWritesEveryKeyAsUtf8();
+    void textsSurviveTheFile_data();
+    void textsSurviveTheFile();
+    void damagedFileLoads_data();
+    void damagedFileLoads();
+    void unwritableStoreKeepsTheOldFile_data();
+    void unwritableStoreKeepsTheOldFile();
+};
+
+namespace {
+
+constexpr int KeyCount = 40;
+
+// Root passes every permission check. For its lifetime this takes from the
+// test thread the capabilities that let it, so file modes count as they do
+// for any user. Nothing changes for a test run by an ordinary user.
+class FileModesEnforced {
+public:
+    FileModesEnforced()
+    {
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header_, reduced);
+    }
+    ~FileModesEnforced() { syscall(SYS_capset, &header_, saved_); }
+    FileModesEnforced(const FileModesEnforced&) = delete;
+    FileModesEnforced& operator=(const FileModesEnforced&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
+
+// A disk that fills up: for its lifetime no file of this process may grow
+// beyond `bytes`; a write past it fails instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// One start of the program on the INI file at `path`: load (which writes
+// back). `saved` tells whether that write-back reached the file.
+struct Start {
+    explicit Start(const QString& path) : backend(path), store(backend, 15, 15)
+    {
+        store.LoadSettings(settings, window);
+        saved = store.SaveSettings(settings, window);
+    }
+    IniSettingsBackend backend;
+    SettingsStore store;
+    Settings settings;
+    DesignClockWindow window;
+    bool saved = false;
+};
+
+// The file as a fresh reader sees it. QSettings shares what it has read of a
+// file among all its readers in a process, so the file is read under a new
+// name to be sure that it is the file that is checked.
+struct Parsed {
+    explicit Parsed(const QString& path)
+    {
+        static int copies = 0;
+        const QString copy = QStringLiteral("%1.copy%2").arg(path).arg(++copies);
+        QVERIFY(QFile::copy(path, copy));
+        QSettings settings(copy, QSettings::IniFormat);
+        status = settings.status();
+        for (const QString& key : settings.allKeys())
+            values.insert(key, settings.value(key));
+        QFile::remove(copy);
+    }
+    QSettings::Status status = QSettings::AccessError;
+    QMap<QString, QVariant> values;
+};
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(contents), contents.size());
+}
+
+// Restores an environment variable when it goes.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvironmentVariable()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+} // namespace
+
+void tst_IniSettingsBackend::fileLocation()
+{
+    QTemporaryDir home;
+    const EnvironmentVariable homeVariable("HOME", home.path().toUtf8());
+    {
+        const EnvironmentVariable config("XDG_CONFIG_HOME", "/srv/config");
+        QCOMPARE(IniSettingsBackend::DefaultFilePath(), QStringLiteral("/srv/config/Chronel32/Chronel32.conf"));
+    }
+    const EnvironmentVariable config("XDG_CONFIG_HOME", QByteArray());
+    QCOMPARE(IniSettingsBackend::DefaultFilePath(), home.path() + QStringLiteral("/.config/Chronel32/Chronel32.conf"));
+}
+
+void tst_IniSettingsBackend::firstStartWritesEveryKeyAsUtf8()
+{
+    QTemporaryDir config;
+    // The folder of the file does not exist yet on a first start.
+    const QString path = config.filePath(QStringLiteral("Chronel32/Chronel32.conf"));
+    const Start start(path);
+    QVERIFY(start.saved);
+
+    const Parsed parsed(path);
+    QCOMPARE(parsed.status, QSettings::NoError);
+    QCOMPARE(parsed.values.size(), KeyCount);
+    QCOMPARE(parsed.values.value(QStringLiteral("Alarm/Message0")).toString(), QStringLiteral("お昼になりま～す！！"));
+    // Readable and editable as it stands: UTF-8, not escaped.
+    QVERIFY(Contents(path).contains("\nMessage0=お昼になりま～す！！\n"));
+    QVERIFY(Contents(path).contains("[Font]\n"));
+    // Nothing is left beside the file: no lock, no temporary file.
+    QCOMPARE(QDir(config.filePath(QStringLiteral("Chronel32"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Chronel32.conf")});
+}
+
+void tst_IniSettingsBackend::textsSurviveTheFile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Japanese") << QStringLiteral("お昼になりま～す！！");
+    QTest::newRow("commas") << QStringLiteral("a, b,c ,d");
+    QTest::newRow("quotes") << QStringLiteral(R"("quoted" and 'single')");
+    QTest::newRow("backslashes") << QStringLiteral(R"(C:\WINDOWS\MEDIA\chimes.wav \n \x41)");
+    QTest::newRow("spaces around") << QStringLiteral("  padded  ");
+    QTest::newRow("INI syntax") << QStringLiteral("[Font]\nSize=99 ; comment = yes");
+    QTest::newRow("control characters") << QStringLiteral("tab\there\r\nline\x01\x1f end");
+    QTest::newRow("control character before hex digits") << QStringLiteral("\x01" "a1F\x7f" "0");
+    QTest::newRow("reader notation") << QStringLiteral("@Rect(1 2 3 4)");
+    QTest::newRow("at signs") << QStringLiteral("@@x@");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("path with spaces") << QStringLiteral("/home/user/My Sounds/お知らせ.wav");
+    QTest::newRow("1 MB") << QString(1 << 20, QLatin1Char('x'));
+}
+
+void tst_IniSettingsBackend::textsSurviveTheFile()
+{
+    QFETCH(QString, text);
+    QTemporaryDir config;
+    const QString path = config.filePath(QStringLiteral("Chronel32.conf"));
+    {
+        Start start(path);
+        start.settings.AlarmMessage[1] = text;
+        start.settings.AlarmWave[2] = text;
+        QVERIFY(start.store.SaveSettings(start.settings, start.window));
+    }
+    const Parsed parsed(path);
+    QCOMPARE(parsed.status, QSettings::NoError);
+    QCOMPARE(parsed.values.value(QStringLiteral("Alarm/Message1")).toString(), text);
+    QCOMPARE(parsed.values.value(QStringLiteral("Alarm/Wave2")).toString(), text);
+}
+
+void tst_IniSettingsBackend::damagedFileLoads_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("non-numeric") << QByteArray("[Font]\nSize=big\n") << "Font/Size" << "14";
+    QTest::newRow("empty") << QByteArray("[Font]\nSize=\n") << "Font/Size" << "14";
+    QTest::newRow("1e10 for a 16-bit field") << QByteArray("[Other]\nFormat=1e10\n") << "Other/Format" << "4";
+    QTest::newRow("1e10 for a colour") << QByteArray("[Font]\nColor=1e10\n") << "Font/Color" << "10000000000";
+    QTest::newRow("-0") << QByteArray("[Other]\nFormat=-0\n") << "Other/Format" << "0";
+    QTest::newRow("0x10") << QByteArray("[Other]\nFormat=0x10\n") << "Other/Format" << "4";
+    QTest::newRow("spaces") << QByteArray("[Font]\nSize =   12   \n") << "Font/Size" << "12";
+    QTest::newRow("quoted spaces") << QByteArray("[Font]\nSize=\" 12 \"\n") << "Font/Size" << "12";
+    QTest::newRow("70000 for a 16-bit field") << QByteArray("[Other]\n3D=70000\n") << "Other/3D" << "1";
+    QTest::newRow("70000 pixels of shadow") << QByteArray("[Start]\nShadowX=70000\n") << "Start/ShadowX" << "2";
+    QTest::newRow("1 MB number") << "[Font]\nSize=" + QByteArray(1 << 20, '7') + "\n" << "Font/Size" << "14";
+    QTest::newRow("1 MB text") << "[Alarm]\nMessage3=" + QByteArray(1 << 20, 'm') + "\n" << "Alarm/Message3"
+                               << QString(1 << 20, QLatin1Char('m'));
+    QTest::newRow("invalid UTF-8") << QByteArray("[Alarm]\nMessage0=ab\xff\xfe" "cd\n") << "Alarm/Message0"
+                                   << QStringLiteral("ab\uFFFD\uFFFDcd");
+    QTest::newRow("unquoted commas") << QByteArray("[Alarm]\nMessage1=Hello, world\n") << "Alarm/Message1"
+                                     << "Hello, world";
+    QTest::newRow("quotes") << QByteArray("[Alarm]\nMessage1=\"say \\\"hi\\\"\"\n") << "Alarm/Message1"
+                            << "say \"hi\"";
+    QTest::newRow("escaped control characters") << QByteArray("[Alarm]\nMessage1=a\\tb\\x1c\n") << "Alarm/Message1"
+                                                << "a\tb\x1c";
+    QTest::newRow("raw control characters") << QByteArray("[Alarm]\nMessage1=a\x01\x7f" "b\n") << "Alarm/Message1"
+                                            << "a\x01\x7f" "b";
+    QTest::newRow("another type's notation") << QByteArray("[Alarm]\nMessage0=@Rect(1 2 3 4)\n") << "Alarm/Message0"
+                                             << "お昼になりま～す！！";
+    QTest::newRow("truncated in a value") << QByteArray("[Font]\nSize=20\nName=Cour") << "Font/Name" << "Cour";
+    QTest::newRow("truncated in a section name") << QByteArray("[Font]\nSize=20\n[Ala") << "Font/Size" << "20";
+    QTest::newRow("truncated in quotes") << QByteArray("[Font]\nSize=20\nName=\"Cour") << "Font/Size" << "20";
+    QTest::newRow("binary garbage") << QByteArray("\x00\x01\x02[\xff]]=\n\x7f", 10) << "Font/Size" << "14";
+    QTest::newRow("empty file") << QByteArray() << "Other/Format" << "4";
+}
+
+void tst_IniSettingsBackend::damagedFileLoads()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QTemporaryDir config;
+    const QString path = config.filePath(QStringLiteral("Chronel32.conf"));
+    Write(path, contents);
+
+    const Start start(path);
+    QVERIFY(start.saved);
+    // The write-back has repaired the file: it parses and holds every key.
+    const Parsed parsed(path);
+    QCOMPARE(parsed.status, QSettings::NoError);
+    QCOMPARE(parsed.values.size(), KeyCount);
+    QCOMPARE(parsed.values.value(key).toString(), expected);
+}
+
+void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("read-only folder") << "read-only folder" << true;
+    QTest::newRow("full disk") << "full disk" << true;
+    QTest::newRow("unreadable file") << "unreadable file" << false;
+    QTest::newRow("file replaced by a folder") << "folder" << false;
+}
+
+void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(bool, readable);
+    QTemporaryDir config;
+    const QString folder = config.filePath(QStringLiteral("Chronel32"));
+    const QString path = folder + QStringLiteral("/Chronel32.conf");
+    {
+        Start first(path);
+        first.settings.FontSize = 20;
+        first.settings.AlarmMessage[1] = QString(8192, QChar(u'鐘'));
+        QVERIFY(first.store.SaveSettings(first.settings, first.window));
+    }
+    const QByteArray old = Contents(path);
+    QVERIFY(old.contains("Size=20\n"));
+
+    const FileModesEnforced modes;
+    std::optional<FileSizeLimit> limit;
+    if (obstacle == QLatin1String("read-only folder")) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (obstacle == QLatin1String("full disk")) {
+        limit.emplace(4096);
+    } else if (obstacle == QLatin1String("unreadable file")) {
+        QVERIFY(QFile::setPermissions(path, {}));
+        QVERIFY2(!QFile(path).open(QIODevice::ReadOnly), "file modes are not enforced for this process");
+    } else {
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".old")));
+        QVERIFY(QDir().mkdir(path));
+    }
+
+    {
+        Start next(path);
+        QVERIFY(!next.saved);
+        // What could be read was read; an unreadable store gives the defaults.
+        QCOMPARE(next.settings.FontSize, readable ? 20 : 14);
+        next.settings.FontSize = 30;
+        QVERIFY(!next.store.SaveSettings(next.settings, next.window));
+    }
+
+    limit.reset();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    if (obstacle == QLatin1String("folder")) {
+        QVERIFY(QFileInfo(path).isDir());
+        QVERIFY(QDir(path).isEmpty());
+    } else {
+        QCOMPARE(Contents(path), old);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_IniSettingsBackend)
+#include "tst_IniSettingsBackend.moc"
