@@ -1,9 +1,96 @@
 #include "dialogs/frmMenu.h"
 
 #include "clock/ChronelContext.h"
+#include "clock/frmChronel.h"
+#include "dialogs/Twips.h"
+#include "dialogs/frmVersion.h"
+#include "platform/Platform.h"
 
-frmMenu::frmMenu(ChronelContext&, frmChronel&) {}
+#include <QDialog>
+#include <QMenu>
 
-void frmMenu::PopupMENU(const QPoint&)
+frmMenu::frmMenu(ChronelContext& context, frmChronel& clock)
+    : MENU(new QMenu(QStringLiteral("MENU"), this)), context_(context), clock_(clock)
 {
+    setWindowTitle(QStringLiteral("MENU"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setGeometry(Twips(context_.platform).Rect(1080, 3210, 1800, 135));
+
+    const auto command = [this](const QString& caption, void (frmMenu::*handler)()) {
+        QAction* action = MENU->addAction(caption);
+        commands_.insert(action, handler);
+        return action;
+    };
+    M_CONFIG = command(QStringLiteral("機能設定"), &frmMenu::M_CONFIG_Click);
+    M_ADJUST = command(QStringLiteral("時計合わせ"), &frmMenu::M_ADJUST_Click);
+    M_ALARM = command(QStringLiteral("アラーム"), &frmMenu::M_ALARM_Click);
+    S1 = MENU->addSeparator();
+    M_VERSION = command(QStringLiteral("バージョン"), &frmMenu::M_VERSION_Click);
+    M_HELP = command(QStringLiteral("ヘルプ"), &frmMenu::M_HELP_Click);
+    S2 = MENU->addSeparator();
+    M_END = command(QStringLiteral("終了"), &frmMenu::M_END_Click);
+}
+
+void frmMenu::PopupMENU(const QPoint& globalPos)
+{
+    // The command runs after the menu has gone, so that its modal dialog does
+    // not run inside the menu's own event loop.
+    const auto chosen = commands_.constFind(MENU->exec(globalPos));
+    if (chosen != commands_.constEnd())
+        (this->*chosen.value())();
+}
+
+void frmMenu::PlaceDialog(QDialog& dialog, Placement placement)
+{
+    Platform& platform = context_.platform;
+    const Twips twips(platform);
+    const QMargins frame = platform.WindowFrame(dialog);
+    const QSize client = dialog.size();
+    PlacementGeometry geometry;
+    geometry.clockTop = clock_.WindowTop();
+    geometry.clockHeight = clock_.WindowHeight();
+    geometry.anchorX = context_.appState.MenuAnchorX;
+    geometry.dialogWidth = twips.FromX(client.width() + frame.left() + frame.right());
+    geometry.dialogHeight = twips.FromY(client.height() + frame.top() + frame.bottom());
+    geometry.screenWidth = platform.ScreenWidth();
+    geometry.screenHeight = platform.ScreenHeight();
+    const QPointF outer = DialogPosition(placement, geometry);
+    // The client area is placed, inside the frame whose corner the rule gave:
+    // that holds whether or not the toolkit knows the frame yet.
+    const QPoint clientTopLeft = twips.Point(outer.x(), outer.y()) + QPoint(frame.left(), frame.top());
+    dialog.setGeometry(QRect(clientTopLeft, client));
+}
+
+void frmMenu::ShowPlaced(QDialog& dialog, Placement placement)
+{
+    PlaceDialog(dialog, placement);
+    dialog.exec();
+}
+
+void frmMenu::M_CONFIG_Click()
+{
+}
+
+void frmMenu::M_ADJUST_Click()
+{
+}
+
+void frmMenu::M_ALARM_Click()
+{
+}
+
+void frmMenu::M_VERSION_Click()
+{
+    frmVersion dialog(context_);
+    ShowPlaced(dialog, Placement::flip);
+}
+
+void frmMenu::M_HELP_Click()
+{
+    context_.platform.WinHelp(this, context_.appState.HelpFilePath, HelpCommand::Contents);
+}
+
+void frmMenu::M_END_Click()
+{
+    context_.appState.MenuResult = MenuOutcome::EndProgram;
 }

@@ -2,13 +2,18 @@
 
 #include "dialogs/DialogPlacement.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QWidget>
 
+class QAction;
+class QDialog;
+class QMenu;
 struct ChronelContext;
 class frmChronel;
 
-// The hidden window that owns the popup menu MENU and the help viewer.
+// The hidden window that owns the popup menu MENU and the help viewer. It is
+// never shown.
 class frmMenu : public QWidget {
     Q_OBJECT
 
@@ -19,4 +24,34 @@ public:
     // the chosen command has finished, including its modal dialog;
     // AppState.MenuResult then holds the outcome.
     void PopupMENU(const QPoint& globalPos);
+
+    // Moves a created, not yet shown dialog under the clock at
+    // AppState.MenuAnchorX, kept on the screen by the given rule.
+    void PlaceDialog(QDialog& dialog, Placement placement);
+
+    void M_CONFIG_Click();
+    void M_ADJUST_Click();
+    void M_ALARM_Click();
+    void M_VERSION_Click();
+    void M_HELP_Click();
+    void M_END_Click();
+
+    QMenu* MENU;
+    QAction* M_CONFIG;
+    QAction* M_ADJUST;
+    QAction* M_ALARM;
+    QAction* S1;
+    QAction* M_VERSION;
+    QAction* M_HELP;
+    QAction* S2;
+    QAction* M_END;
+
+private:
+    // Places a created dialog and shows it modally; returns when it has
+    // closed. The dialog belongs to the caller and must not delete itself.
+    void ShowPlaced(QDialog& dialog, Placement placement);
+
+    ChronelContext& context_;
+    frmChronel& clock_;
+    QHash<QAction*, void (frmMenu::*)()> commands_;
 };
