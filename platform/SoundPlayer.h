@@ -4,7 +4,10 @@
 
 #include <memory>
 
-// Plays sound files and the beep through the desktop's sound server.
+// Plays sound files and the beep through the desktop's sound server
+// (PulseAudio or PipeWire). Nothing is set up until the first sound, so the
+// program starts without waiting for the sound server; without one, sounds
+// do nothing.
 class SoundPlayer {
 public:
     SoundPlayer();
@@ -12,9 +15,11 @@ public:
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    // Starts the file and returns at once; stops the sound still playing.
+    // Starts the file and returns at once; stops the sound still playing. A
+    // file that cannot be played plays nothing and is not reported.
     void Play(const QString& path);
-    // A short tone.
+    // A short tone through the same output; the display's bell only when
+    // there is no audio output at all.
     void Beep();
 
 private:

@@ -1,0 +1,145 @@
+"""The sound player heard for real: files played through a private PulseAudio
+server, recorded from its null sink and measured with sox."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+from pulse import PulseServer, measure
+
+SOURCE = Path(os.environ.get("CHRONEL_SOURCE_DIR", Path(__file__).resolve().parents[2]))
+BUILD = Path(os.environ.get("CHRONEL_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
+PLAY_SOUND = BUILD / "tests" / "play_sound"
+
+TONE_SECONDS = 0.5
+TONE_LEVEL = 0.5  # of full scale: a sine's RMS is then about 0.354
+# A process that plays must come back; this only guards against a hang.
+HANG_GUARD_SECONDS = 30
+
+# name, sox output options, sample rate, channels, pitch (Hz)
+ENCODINGS = [
+    ("pcm8_unsigned", ["-e", "unsigned-integer", "-b", "8"], 11025, 1, 880),
+    ("pcm16", ["-e", "signed-integer", "-b", "16"], 44100, 2, 880),
+    ("pcm24", ["-e", "signed-integer", "-b", "24"], 48000, 1, 1000),
+    ("pcm32", ["-e", "signed-integer", "-b", "32"], 22050, 2, 660),
+    ("float32", ["-e", "floating-point", "-b", "32"], 48000, 2, 880),
+    ("mu_law", ["-e", "u-law"], 8000, 1, 440),
+    ("a_law", ["-e", "a-law"], 8000, 2, 440),
+    ("ima_adpcm", ["-e", "ima-adpcm"], 22050, 1, 880),
+    ("ms_adpcm", ["-e", "ms-adpcm"], 16000, 2, 660),
+]
+
+
+def make_tone(path, options, rate, channels, pitch, seconds=TONE_SECONDS):
+    subprocess.run(["sox", "-n", "-r", str(rate), "-c", str(channels), *options, str(path),
+                    "synth", str(seconds), "sine", str(pitch), "vol", str(TONE_LEVEL)],
+                   check=True, timeout=60)
+
+
+class SoundTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = Path(tempfile.mkdtemp(prefix="chronel-sound-"))
+        cls.pulse = PulseServer()
+        cls.pulse.__enter__()
+        cls.addClassCleanup(cls.pulse.__exit__, None, None, None)
+        cls.addClassCleanup(subprocess.run, ["rm", "-rf", str(cls.folder)])
+        runtime = cls.folder / "runtime"
+        runtime.mkdir(mode=0o700)
+        cls.env = {**os.environ, "QT_QPA_PLATFORM": "offscreen", "XDG_RUNTIME_DIR": str(runtime)}
+
+    def play(self, *files, hold_ms=300, env=None):
+        """Plays the files through the program's sound player, one after the other."""
+        result = subprocess.run([str(PLAY_SOUND), "--hold", str(hold_ms), *map(str, files)],
+                                env=env or self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                timeout=HANG_GUARD_SECONDS)
+        self.assertEqual(result.returncode, 0, result.stderr.decode(errors="replace"))
+
+    def heard(self, name, *files, hold_ms=300):
+        """What the sink played while the files were played, measured by sox."""
+        with self.pulse.record() as recording:
+            self.play(*files, hold_ms=hold_ms)
+            # Everything the player sent has reached the monitor once a
+            # little more than its latency has been recorded after it.
+            recording.wait_for_samples(recording.sample_count() + recording.rate // 5, timeout=10)
+        return measure(recording.save(self.folder / f"{name}.recorded.wav"))
+
+    def assertTone(self, figures, seconds, pitch):
+        self.assertAlmostEqual(figures["Length (seconds)"], seconds, delta=0.05)
+        self.assertAlmostEqual(figures["Rough frequency"], pitch, delta=pitch * 0.03)
+        self.assertAlmostEqual(figures["RMS amplitude"], TONE_LEVEL / 2 ** 0.5, delta=0.05)
+
+    def test_every_encoding_plays_its_tone(self):
+        for name, options, rate, channels, pitch in ENCODINGS:
+            with self.subTest(name):
+                path = self.folder / f"{name}.wav"
+                make_tone(path, options, rate, channels, pitch)
+                self.assertTone(self.heard(name, path, hold_ms=int(TONE_SECONDS * 1000) + 500),
+                                TONE_SECONDS, pitch)
+
+    def test_the_shipped_time_signal_plays_to_its_end(self):
+        figures = self.heard("chronel", SOURCE / "resources" / "chronel.wav", hold_ms=4700)
+        # Three pips a second apart, then the tone of the hour.
+        self.assertAlmostEqual(figures["Length (seconds)"], 4.2, delta=0.15)
+
+    def test_beep_is_a_short_tone(self):
+        figures = self.heard("beep", "beep", hold_ms=600)
+        self.assertGreater(figures["Length (seconds)"], 0.05)
+        self.assertLess(figures["Length (seconds)"], 0.5)
+        self.assertGreater(figures["RMS amplitude"], 0.1)
+
+    def test_new_sound_stops_the_one_playing(self):
+        long_tone = self.folder / "long.wav"
+        short_tone = self.folder / "short.wav"
+        make_tone(long_tone, ["-b", "16"], 44100, 1, 440, seconds=3)
+        make_tone(short_tone, ["-b", "16"], 44100, 1, 1320, seconds=0.3)
+        # The long tone is cut after 0.2 s; what follows it is the short one.
+        figures = self.heard("replaced", long_tone, short_tone, hold_ms=200)
+        self.assertLess(figures["Length (seconds)"], 1.5)
+        self.assertGreater(figures["Length (seconds)"], 0.3)
+
+    def test_files_that_cannot_be_played_play_nothing(self):
+        good = self.folder / "good.wav"
+        make_tone(good, ["-b", "16"], 22050, 1, 880)
+        data = good.read_bytes()
+        text = self.folder / "notes.wav"
+        text.write_text("This is not a sound.\n")
+        truncated = self.folder / "truncated.wav"
+        truncated.write_bytes(data[: len(data) // 2])
+        corrupt = self.folder / "corrupt.wav"
+        # An unknown format tag and no channels, in a well-formed header.
+        corrupt.write_bytes(data[:20] + b"\x77\x77\x00\x00" + data[24:])
+        header_only = self.folder / "header_only.wav"
+        header_only.write_bytes(data[:44])
+        fifo = self.folder / "pipe.wav"
+        os.mkfifo(fifo)
+        folder = self.folder / "folder.wav"
+        folder.mkdir()
+        cases = [
+            ("missing", self.folder / "missing.wav"),
+            ("folder", folder),
+            ("empty path", ""),
+            ("text named .wav", text),
+            ("truncated", truncated),
+            ("corrupt format", corrupt),
+            ("no samples", header_only),
+            ("fifo", fifo),
+            ("device", "/dev/zero"),
+            ("100000-character path", "/" + "a" * 99999),
+        ]
+        for name, path in cases:
+            with self.subTest(name):
+                figures = self.heard(name.replace(" ", "_"), path)
+                self.assertEqual(figures["Length (seconds)"], 0)
+
+    def test_without_a_sound_server_nothing_plays_and_nothing_fails(self):
+        tone = self.folder / "lonely.wav"
+        make_tone(tone, ["-b", "16"], 22050, 1, 880)
+        alone = {**self.env, "PULSE_SERVER": "unix:" + str(self.folder / "no-server")}
+        self.play(tone, "beep", env=alone)
+
+
+if __name__ == "__main__":
+    unittest.main()
