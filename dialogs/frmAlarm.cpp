@@ -1,0 +1,281 @@
+#include "dialogs/frmAlarm.h"
+
+#include "clock/ChronelContext.h"
+#include "dialogs/Twips.h"
+#include "dialogs/WindowStyle.h"
+#include "dialogs/frmMessage.h"
+#include "dialogs/frmSelect.h"
+#include "model/Rounding.h"
+#include "model/TextForms.h"
+#include "platform/Platform.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+// Where the rows stand, in twips.
+struct RowTops {
+    int check;       // chkAlarm
+    int controls;    // labels, text boxes and buttons
+    int scrollBars;
+    int labelHeight;
+    int textHeight;
+};
+
+constexpr std::array<RowTops, AlarmCount> Rows{{
+    {468, 432, 756, 336, 360},
+    {1152, 1116, 1440, 336, 360},
+    {1836, 1800, 2160, 372, 372},
+    {2520, 2484, 2844, 372, 372},
+    {3204, 3168, 3528, 372, 372},
+}};
+
+const std::array<QString, AlarmCount> RowCaptions{
+    QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"), QStringLiteral("４"),
+    QStringLiteral("５")};
+
+QString TwoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// An hour or minute field of a stored alarm time. The dialog only ever
+// stores two-digit numbers; a field edited into something else outside the
+// program (no number, or one out of range) reads as 0, so the dialog still
+// opens and shows 00 for it.
+int TimeField(const QString& text, int maximum)
+{
+    const std::optional<double> number = NumberFromText(text);
+    if (!number)
+        return 0;
+    const double value = RoundHalfEven(*number);
+    return value >= 0 && value <= maximum ? static_cast<int>(value) : 0;
+}
+
+QScrollBar* TimeScrollBar(QWidget* parent, int maximum, int largeStep)
+{
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setRange(0, maximum);
+    bar->setSingleStep(1);
+    bar->setPageStep(largeStep);
+    // Only a completed move counts, never the thumb while it is dragged.
+    bar->setTracking(false);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    bar->installEventFilter(parent);
+    return bar;
+}
+
+QLabel* TimeLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return label;
+}
+
+} // namespace
+
+frmAlarm::frmAlarm(ChronelContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      context_(context)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    const Twips twips(context.platform);
+    setWindowTitle(QStringLiteral("アラーム設定"));
+    setFixedSize(twips.Size(8940, 4335));
+    SetBackgroundColor(*this, LightGrey);
+    setFont(DesignFont(GothicFace, 12));
+    const QFont headingFont = DesignFont(GothicFace, 10.5);
+
+    const auto heading = [&](const QString& caption, int left, int width, int height) {
+        auto* label = new QLabel(caption, this);
+        label->setGeometry(twips.Rect(left, 144, width, height));
+        label->setFont(headingFont);
+        return label;
+    };
+    Label2 = heading(QStringLiteral("時"), 792, 408, 228);
+    Label4 = heading(QStringLiteral("分"), 1872, 444, 264);
+    Label3 = heading(QStringLiteral("ﾒｯｾｰｼﾞ"), 2988, 732, 264);
+    Label5 = heading(QStringLiteral("ｻｳﾝﾄﾞ"), 5472, 696, 228);
+
+    // Created row by row in tab order, which is also the focus chain; each
+    // scroll bar after its label, so that it stands over the label's foot.
+    for (int index = 0; index < AlarmCount; ++index)
+        CreateRow(index);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(twips.Rect(6156, 3780, 1380, 444));
+    cmdOK->setFont(headingFont);
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cmdCancel->setGeometry(twips.Rect(7560, 3780, 1272, 444));
+    cmdCancel->setFont(headingFont);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+
+    Load();
+}
+
+void frmAlarm::CreateRow(int index)
+{
+    const Twips twips(context_.platform);
+    const RowTops& row = Rows[index];
+    const QFont buttonFont = DesignFont(GothicFace, 10.5);
+
+    chkAlarm[index] = new QCheckBox(RowCaptions[index], this);
+    chkAlarm[index]->setGeometry(twips.Rect(144, row.check, 480, 408));
+    chkAlarm[index]->setFont(DesignFont(PGothicFace, 9));
+    lblHour[index] = TimeLabel(this);
+    lblHour[index]->setGeometry(twips.Rect(720, row.controls, 1092, row.labelHeight));
+    scrHour[index] = TimeScrollBar(this, 23, 5);
+    scrHour[index]->setGeometry(twips.Rect(720, row.scrollBars, 1092, 228));
+    lblMinute[index] = TimeLabel(this);
+    lblMinute[index]->setGeometry(twips.Rect(1836, row.controls, 1092, row.labelHeight));
+    scrMinute[index] = TimeScrollBar(this, 59, 10);
+    scrMinute[index]->setGeometry(twips.Rect(1836, row.scrollBars, 1092, 228));
+    txtMessage[index] = new QLineEdit(this);
+    txtMessage[index]->setGeometry(twips.Rect(2952, row.controls, 2316, row.textHeight));
+    txtWave[index] = new QLineEdit(this);
+    txtWave[index]->setGeometry(twips.Rect(5292, row.controls, 1992, row.textHeight));
+    cmdRefer[index] = new QPushButton(QStringLiteral("参照"), this);
+    cmdRefer[index]->setGeometry(twips.Rect(7308, row.controls, 768, 372));
+    cmdRefer[index]->setFont(buttonFont);
+    cmdTest[index] = new QPushButton(QStringLiteral("ﾃｽﾄ"), this);
+    cmdTest[index]->setGeometry(twips.Rect(8100, row.controls, 735, 375));
+    cmdTest[index]->setFont(buttonFont);
+
+    connect(chkAlarm[index], &QCheckBox::toggled, this, [this, index] { chkAlarm_Click(index); });
+    connect(scrHour[index], &QScrollBar::valueChanged, this, [this, index] { scrHour_Change(index); });
+    connect(scrMinute[index], &QScrollBar::valueChanged, this, [this, index] { scrMinute_Change(index); });
+    connect(cmdRefer[index], &QPushButton::clicked, this, [this, index] { cmdRefer_Click(index); });
+    connect(cmdTest[index], &QPushButton::clicked, this, [this, index] { cmdTest_Click(index); });
+}
+
+void frmAlarm::Load()
+{
+    const Settings& settings = context_.settings;
+    for (int index = 0; index < AlarmCount; ++index) {
+        // Only 1 arms a row; any other stored value shows it unarmed.
+        chkAlarm[index]->setChecked(settings.AlarmSet[index] == 1);
+        const QString& time = settings.AlarmTime[index];
+        const int hour = TimeField(time.mid(0, 2), 23);
+        lblHour[index]->setText(TwoDigits(hour));
+        scrHour[index]->setValue(hour);
+        const int minute = TimeField(time.mid(3, 2), 59);
+        lblMinute[index]->setText(TwoDigits(minute));
+        scrMinute[index]->setValue(minute);
+        txtMessage[index]->setText(settings.AlarmMessage[index]);
+        txtWave[index]->setText(settings.AlarmWave[index]);
+        EnableAlarmRow(index);
+    }
+}
+
+void frmAlarm::EnableAlarmRow(int index)
+{
+    const bool armed = chkAlarm[index]->isChecked();
+    const std::array<QWidget*, 8> row{lblHour[index],    scrHour[index], lblMinute[index],
+                                      scrMinute[index],  txtMessage[index], txtWave[index],
+                                      cmdRefer[index],   cmdTest[index]};
+    for (QWidget* control : row)
+        control->setEnabled(armed);
+}
+
+void frmAlarm::chkAlarm_Click(int index)
+{
+    EnableAlarmRow(index);
+}
+
+void frmAlarm::scrHour_Change(int index)
+{
+    lblHour[index]->setText(TwoDigits(scrHour[index]->value()));
+}
+
+void frmAlarm::scrMinute_Change(int index)
+{
+    lblMinute[index]->setText(TwoDigits(scrMinute[index]->value()));
+}
+
+void frmAlarm::cmdRefer_Click(int index)
+{
+    Platform& platform = context_.platform;
+    const Twips twips(platform);
+    QPointer<frmSelect> chooser = new frmSelect(context_, this);
+
+    // The chooser stands 1000 twips right of and below this dialog's corner;
+    // where its outer size would pass an edge of the screen it moves back by
+    // a fixed amount, once. Single precision, and touching the edge is no
+    // overflow.
+    double top = twips.FromY(y()) + 1000;
+    double left = twips.FromX(x()) + 1000;
+    const QMargins frame = platform.WindowFrame(*chooser);
+    const double outerHeight = twips.FromY(chooser->height() + frame.top() + frame.bottom());
+    const double outerWidth = twips.FromX(chooser->width() + frame.left() + frame.right());
+    if (static_cast<float>(top + outerHeight) > static_cast<float>(platform.ScreenHeight()))
+        top -= 2300;
+    if (static_cast<float>(left + outerWidth) > static_cast<float>(platform.ScreenWidth()))
+        left -= 2000;
+    chooser->move(twips.Point(left, top));
+
+    context_.appState.ChooserResult = 0;
+    chooser->exec();
+    // After OK the chooser is only hidden and its path is the result; Cancel
+    // and its title bar have already destroyed it.
+    if (context_.appState.ChooserResult == 1 && chooser) {
+        txtWave[index]->setText(chooser->txtPath->text());
+        delete chooser;
+    }
+}
+
+void frmAlarm::cmdTest_Click(int index)
+{
+    const QString wave = txtWave[index]->text();
+    if (!wave.isEmpty())
+        context_.platform.PlaySoundFile(wave);
+    else
+        context_.platform.Beep();
+    const QString message = txtMessage[index]->text();
+    if (!message.isEmpty())
+        ShowMessage(context_, message, true);
+}
+
+void frmAlarm::cmdOK_Click()
+{
+    Settings& settings = context_.settings;
+    for (int index = 0; index < AlarmCount; ++index) {
+        settings.AlarmSet[index] = chkAlarm[index]->isChecked() ? 1 : 0;
+        settings.AlarmTime[index] = lblHour[index]->text() + QLatin1Char(':') + lblMinute[index]->text()
+            + QStringLiteral(":00");
+        settings.AlarmMessage[index] = txtMessage[index]->text();
+        settings.AlarmWave[index] = txtWave[index]->text();
+    }
+    context_.appState.MenuResult = MenuOutcome::SettingsChanged;
+    accept();
+}
+
+void frmAlarm::cmdCancel_Click()
+{
+    reject();
+}
+
+// Qt's scroll bar inverts its keys so that Down and PageDown move towards the
+// maximum, which also turns Left into a step up on a horizontal bar. The
+// arrows must point the way the value goes: Left down, Right up.
+bool frmAlarm::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* bar = qobject_cast<QScrollBar*>(watched);
+    if (bar && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            bar->triggerAction(key == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
+                                                   : QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
