@@ -3,6 +3,7 @@
 #include "clock/ChronelContext.h"
 #include "clock/frmChronel.h"
 #include "dialogs/Twips.h"
+#include "dialogs/frmConfig.h"
 #include "dialogs/frmVersion.h"
 #include "platform/Platform.h"
 
@@ -69,6 +70,10 @@ void frmMenu::ShowPlaced(QDialog& dialog, Placement placement)
 
 void frmMenu::M_CONFIG_Click()
 {
+    // The settings dialog sets the arrow back at the end of its load.
+    context_.platform.SetMousePointer(MousePointer::Hourglass);
+    frmConfig dialog(context_, *clock_.lblChronel, *clock_.lblShadow);
+    ShowPlaced(dialog, Placement::pull);
 }
 
 void frmMenu::M_ADJUST_Click()
