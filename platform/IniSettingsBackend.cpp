@@ -4,14 +4,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
-
-// How long a commit waits for another writer of the file to finish.
-constexpr int LockWaitMs = 2000;
 
 QString PathOf(const QString& section, const QString& key)
 {
@@ -155,10 +151,9 @@ bool IniSettingsBackend::commit()
         return false;
     if (!QDir().mkpath(QFileInfo(filePath_).absolutePath()))
         return false;
-    QLockFile lock(filePath_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(LockWaitMs))
-        return false;
-
+    // No lock file: only one instance runs, and the rename keeps the file
+    // whole even between two writers. A lock left by a killed save would
+    // instead make every save wait and fail until it counted as stale.
     // Unbuffered, so that a short write (a full disk) shows in write()'s
     // result instead of being lost when the buffer is flushed on commit.
     QSaveFile file(filePath_);

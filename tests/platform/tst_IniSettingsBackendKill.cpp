@@ -1,0 +1,65 @@
+#include "platform/IniSettingsBackend.h"
+
+#include <QtTest>
+
+// A process killed at any moment of a save leaves a whole file: the old one
+// or the new one, never a mixture or a cut-off one.
+class tst_IniSettingsBackendKill : public QObject {
+    Q_OBJECT
+
+private slots:
+    void killDuringSaveLeavesAWholeFile();
+};
+
+namespace {
+
+constexpr int KeyCount = 40;
+constexpr int Kills = 25;
+constexpr int StartTimeoutMs = 20000;
+constexpr int LongestWaitBeforeKillMs = 40;
+
+} // namespace
+
+void tst_IniSettingsBackendKill::killDuringSaveLeavesAWholeFile()
+{
+    const QString saver = qEnvironmentVariable("CHRONEL_TOOLS_DIR") + QStringLiteral("/store_saver");
+    QVERIFY2(QFileInfo(saver).isExecutable(), qPrintable(saver));
+    QTemporaryDir config;
+    const QString path = config.filePath(QStringLiteral("Chronel32/Chronel32.conf"));
+    const QString large(200000, QChar(u'鐘'));
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("seed %u", seed);
+    QRandomGenerator random(seed);
+    for (int kill = 0; kill < Kills; ++kill) {
+        QProcess process;
+        process.start(saver, {path});
+        QVERIFY(process.waitForStarted());
+        // Bounded wait until it has loaded and saved once.
+        while (!process.canReadLine())
+            QVERIFY2(process.waitForReadyRead(StartTimeoutMs), "the saver did not start saving");
+        QCOMPARE(process.readLine(), QByteArray("ready\n"));
+        QThread::msleep(random.bounded(LongestWaitBeforeKillMs));
+        process.kill();
+        QVERIFY(process.waitForFinished());
+
+        // Read under a new name: QSettings would otherwise answer from what
+        // it read of this path before.
+        const QString copy = QStringLiteral("%1.read%2").arg(path).arg(kill);
+        QVERIFY(QFile::copy(path, copy));
+        QSettings file(copy, QSettings::IniFormat);
+        QCOMPARE(file.status(), QSettings::NoError);
+        QCOMPARE(file.allKeys().size(), KeyCount);
+        // One whole set of values: the message and the size come from the same save.
+        const QString message = file.value(QStringLiteral("Alarm/Message1")).toString();
+        const QString size = file.value(QStringLiteral("Font/Size")).toString();
+        if (message.isEmpty())
+            QCOMPARE(size, QStringLiteral("14"));
+        else
+            QVERIFY2(message == large && size == QLatin1String("20"), "a mixture of two saves");
+        QFile::remove(copy);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_IniSettingsBackendKill)
+#include "tst_IniSettingsBackendKill.moc"
