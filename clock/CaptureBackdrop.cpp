@@ -38,5 +38,6 @@ void frmChronel::CaptureBackdrop()
     // A failed copy leaves the surface as it was.
     if (!copy.isNull())
         picChronel->DrawCopy(copy);
+    platform.SkipTaskbar(*this);
     show();
 }

@@ -1,6 +1,82 @@
 #include "platform/DesktopCopy.h"
 
-QPixmap CopyDesktopPixels(const QRect&, const QWidget&)
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+
+namespace {
+
+// How long a hidden window may still be seen on the screen: a compositing
+// manager shows it until its next frame, a window manager needs a moment to
+// take away the frame it put around it. Milliseconds.
+constexpr int GoneTimeout = 100;
+constexpr int PollInterval = 4;
+
+QImage Grab(QScreen& screen, const QRect& area)
 {
-    return {};
+    return screen.grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Waits until the screen under `hidden` no longer shows what the window
+// draws, and has held still for one poll, so that the copy holds the desktop
+// and not the clock's own text.
+void WaitUntilGone(QScreen& screen, const QWidget& hidden)
+{
+    // A window that never was on the screen needs no wait.
+    if (!hidden.windowHandle())
+        return;
+    const QRect area = hidden.geometry() & screen.geometry();
+    if (area.isEmpty())
+        return;
+    // grab() only draws the window into an image; it changes nothing of it.
+    const QImage drawn = const_cast<QWidget&>(hidden).grab().toImage().convertToFormat(QImage::Format_RGB32)
+                             .copy(area.translated(-hidden.geometry().topLeft()));
+    QImage previous;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < GoneTimeout) {
+        const QImage now = Grab(screen, area);
+        if (now.isNull())
+            return;
+        if (now != drawn) {
+            if (now == previous)
+                return;
+            previous = now;
+        }
+        QThread::msleep(PollInterval);
+    }
+}
+
+} // namespace
+
+QPixmap CopyDesktopPixels(const QRect& pixels, const QWidget& hidden)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    WaitUntilGone(*screen, hidden);
+
+    // The window keeps only the part of the block that it covers, so the
+    // rest of the screen is not read: a screen-sized image per capture
+    // would cost memory and time for nothing.
+    const QRect wanted(pixels.topLeft(), pixels.size().boundedTo(hidden.size()));
+    const QRect onScreen = wanted & screen->geometry();
+    if (onScreen.isEmpty())
+        return {};
+    const QPixmap grabbed = screen->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height());
+    if (grabbed.isNull())
+        return {};
+    if (onScreen == wanted)
+        return grabbed;
+    QPixmap copy(wanted.size());
+    copy.fill(Qt::black);
+    QPainter painter(&copy);
+    painter.drawPixmap(onScreen.topLeft() - wanted.topLeft(), grabbed);
+    return copy;
 }

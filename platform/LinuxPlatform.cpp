@@ -4,6 +4,7 @@
 #include "platform/DesktopCopy.h"
 #include "platform/MessageBox.h"
 #include "platform/ScreenPointer.h"
+#include "platform/TaskbarEntry.h"
 #include "platform/Volumes.h"
 #include "platform/WindowFrame.h"
 
@@ -119,6 +120,11 @@ QStringList LinuxPlatform::ScreenFonts()
 void LinuxPlatform::SetMousePointer(MousePointer pointer)
 {
     SetScreenPointer(pointer);
+}
+
+void LinuxPlatform::SkipTaskbar(QWidget& window)
+{
+    KeepOffTaskbar(window);
 }
 
 QMargins LinuxPlatform::WindowFrame(const QWidget& dialog)

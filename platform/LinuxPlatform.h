@@ -35,6 +35,7 @@ public:
     double TwipsPerPixelY() override;
     QStringList ScreenFonts() override;
     void SetMousePointer(MousePointer pointer) override;
+    void SkipTaskbar(QWidget& window) override;
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
     QString CurrentDirectory() override;

@@ -125,6 +125,10 @@ public:
     // Sets the mouse pointer for the whole screen.
     virtual void SetMousePointer(MousePointer pointer) = 0;
 
+    // Keeps a top-level window out of the taskbar and the pager. Call it
+    // before each show: the window manager forgets it when the window hides.
+    virtual void SkipTaskbar(QWidget& window) = 0;
+
     // The title bar and frame the window manager puts around a dialog, in
     // pixels, also before the dialog has been shown.
     virtual QMargins WindowFrame(const QWidget& dialog) = 0;

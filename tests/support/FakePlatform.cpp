@@ -105,6 +105,11 @@ void FakePlatform::SetMousePointer(MousePointer pointer)
     calls << QStringLiteral("SetMousePointer %1").arg(static_cast<int>(pointer));
 }
 
+void FakePlatform::SkipTaskbar(QWidget&)
+{
+    ++taskbarSkips;
+}
+
 QMargins FakePlatform::WindowFrame(const QWidget&)
 {
     return windowFrame;

@@ -32,6 +32,7 @@ public:
     double TwipsPerPixelY() override;
     QStringList ScreenFonts() override;
     void SetMousePointer(MousePointer pointer) override;
+    void SkipTaskbar(QWidget& window) override;
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
     QString CurrentDirectory() override;
@@ -56,6 +57,7 @@ public:
     double screenHeight = 768 * 15.0;  // twips
     QStringList fonts{QStringLiteral("Arial"), QStringLiteral("ＭＳ ゴシック")};
     QMargins windowFrame;              // pixels
+    int taskbarSkips = 0;              // SkipTaskbar calls
     bool previousInstance = false;
     QString currentDirectory = QStringLiteral("/opt/chronel");
     QString helpFile;
