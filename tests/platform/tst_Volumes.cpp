@@ -1,0 +1,54 @@
+#include "platform/Volumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_Volumes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void homeComesFirstAndEveryVolumeIsReadable();
+    void readiness_data();
+    void readiness();
+};
+
+void tst_Volumes::homeComesFirstAndEveryVolumeIsReadable()
+{
+    const QList<Volume> volumes = ReadableVolumes();
+    QVERIFY(!volumes.isEmpty());
+    QCOMPARE(volumes.first().rootPath, QDir::homePath());
+    QStringList roots;
+    for (const Volume& volume : volumes) {
+        QVERIFY2(IsVolumeReady(volume.rootPath), qPrintable(volume.rootPath));
+        QVERIFY(!volume.displayName.isEmpty());
+        roots << volume.rootPath;
+    }
+    QCOMPARE(roots.removeDuplicates(), 0);
+    QVERIFY(roots.contains(QStringLiteral("/")));
+    QVERIFY(!roots.contains(QStringLiteral("/proc")));
+}
+
+void tst_Volumes::readiness_data()
+{
+    QTest::addColumn<QString>("entry");  // in a temporary folder
+    QTest::addColumn<bool>("ready");
+    QTest::newRow("folder") << "folder" << true;
+    QTest::newRow("missing") << "gone" << false;
+    QTest::newRow("plain file") << "file" << false;
+}
+
+void tst_Volumes::readiness()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, ready);
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("folder")));
+    QFile file(root.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(IsVolumeReady(root.filePath(entry)), ready);
+}
+
+QTEST_MAIN(tst_Volumes)
+#include "tst_Volumes.moc"
