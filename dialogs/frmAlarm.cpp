@@ -85,7 +85,6 @@ frmAlarm::frmAlarm(ChronelContext& context, QWidget* parent)
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       context_(context)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     const Twips twips(context.platform);
     setWindowTitle(QStringLiteral("アラーム設定"));
     setFixedSize(twips.Size(8940, 4335));
@@ -207,12 +206,14 @@ void frmAlarm::cmdRefer_Click(int index)
     const Twips twips(platform);
     QPointer<frmSelect> chooser = new frmSelect(context_, this);
 
-    // The chooser stands 1000 twips right of and below this dialog's corner;
-    // where its outer size would pass an edge of the screen it moves back by
-    // a fixed amount, once. Single precision, and touching the edge is no
-    // overflow.
-    double top = twips.FromY(y()) + 1000;
-    double left = twips.FromX(x()) + 1000;
+    // The chooser stands 1000 twips right of and below this dialog's outer
+    // corner; where its outer size would pass an edge of the screen it moves
+    // back by a fixed amount, once. Single precision, and touching the edge
+    // is no overflow. Client areas are placed inside the frames, which holds
+    // whether or not the toolkit knows the frames yet.
+    const QMargins ownFrame = platform.WindowFrame(*this);
+    double top = twips.FromY(geometry().top() - ownFrame.top()) + 1000;
+    double left = twips.FromX(geometry().left() - ownFrame.left()) + 1000;
     const QMargins frame = platform.WindowFrame(*chooser);
     const double outerHeight = twips.FromY(chooser->height() + frame.top() + frame.bottom());
     const double outerWidth = twips.FromX(chooser->width() + frame.left() + frame.right());
@@ -220,7 +221,8 @@ void frmAlarm::cmdRefer_Click(int index)
         top -= 2300;
     if (static_cast<float>(left + outerWidth) > static_cast<float>(platform.ScreenWidth()))
         left -= 2000;
-    chooser->move(twips.Point(left, top));
+    chooser->setGeometry(
+        QRect(twips.Point(left, top) + QPoint(frame.left(), frame.top()), chooser->size()));
 
     context_.appState.ChooserResult = 0;
     chooser->exec();

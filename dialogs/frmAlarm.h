@@ -16,7 +16,8 @@ struct ChronelContext;
 // The alarm dialog: one row per alarm with its switch, hour, minute, message
 // and sound file, a button that picks the sound with the chooser and one
 // that tries the row out. The edits live in the controls until OK writes all
-// five rows into Settings. It destroys itself when it closes.
+// five rows into Settings. OK, Cancel and the title bar close it; whoever
+// created it destroys it then.
 class frmAlarm : public QDialog {
     Q_OBJECT
 

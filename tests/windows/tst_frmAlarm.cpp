@@ -65,7 +65,7 @@ private slots:
     void tabOrder();
 
 private:
-    QPointer<frmAlarm> Open();
+    std::unique_ptr<frmAlarm> Open();
 
     std::unique_ptr<FakePlatform> platform_;
     std::unique_ptr<ChronelContext> context_;
@@ -79,16 +79,16 @@ void tst_frmAlarm::init()
     SettingsStore(platform_->store, 15, 15).LoadSettings(context_->settings, window);
 }
 
-QPointer<frmAlarm> tst_frmAlarm::Open()
+std::unique_ptr<frmAlarm> tst_frmAlarm::Open()
 {
-    QPointer<frmAlarm> dialog = new frmAlarm(*context_);
+    auto dialog = std::make_unique<frmAlarm>(*context_);
     dialog->show();
     return dialog;
 }
 
 void tst_frmAlarm::firstStartRows()
 {
-    const QPointer<frmAlarm> dialog = Open();
+    const auto dialog = Open();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("アラーム設定"));
     const QStringList captions{QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"),
                                QStringLiteral("４"), QStringLiteral("５")};
@@ -108,12 +108,11 @@ void tst_frmAlarm::firstStartRows()
                  dialog->txtMessage[row], dialog->txtWave[row], dialog->cmdRefer[row], dialog->cmdTest[row]})
             QCOMPARE(control->isEnabled(), first);
     }
-    delete dialog;
 }
 
 void tst_frmAlarm::designLayout()
 {
-    const QPointer<frmAlarm> dialog = Open();
+    const auto dialog = Open();
     const Twips twips(15, 15);
     QCOMPARE(dialog->size(), twips.Size(8940, 4335));
     QCOMPARE(dialog->chkAlarm[2]->geometry(), twips.Rect(144, 1836, 480, 408));
@@ -135,7 +134,6 @@ void tst_frmAlarm::designLayout()
     QCOMPARE(dialog->Label3->text(), QStringLiteral("ﾒｯｾｰｼﾞ"));
     QCOMPARE(dialog->txtMessage[0]->font().pointSizeF(), 12.0);
     QVERIFY(dialog->cmdOK->isDefault());
-    delete dialog;
 }
 
 void tst_frmAlarm::storedValues_data()
@@ -168,7 +166,7 @@ void tst_frmAlarm::storedValues()
     context_->settings.AlarmSet[3] = static_cast<qint16>(alarmSet);
     context_->settings.AlarmTime[3] = alarmTime;
     context_->settings.AlarmWave[3] = QStringLiteral("/snd/a.wav");
-    const QPointer<frmAlarm> dialog = Open();
+    const auto dialog = Open();
     QCOMPARE(dialog->chkAlarm[3]->isChecked(), checked);
     QCOMPARE(dialog->txtWave[3]->isEnabled(), checked);
     QCOMPARE(dialog->lblHour[3]->text(), hour);
@@ -187,7 +185,7 @@ void tst_frmAlarm::storedValues()
 void tst_frmAlarm::scrollBarsShowTwoDigitsAndIgnoreTheDraggedThumb()
 {
     context_->settings.AlarmSet[2] = 1;
-    const QPointer<frmAlarm> dialog = Open();
+    const auto dialog = Open();
     QScrollBar* hour = dialog->scrHour[2];
     hour->setValue(7);
     QCOMPARE(dialog->lblHour[2]->text(), QStringLiteral("07"));
@@ -217,7 +215,7 @@ void tst_frmAlarm::scrollBarsShowTwoDigitsAndIgnoreTheDraggedThumb()
 void tst_frmAlarm::untickKeepsTheRowAndDisablesIt()
 {
     context_->settings.AlarmWave[0] = QStringLiteral("/snd/昼.wav");
-    const QPointer<frmAlarm> dialog = Open();
+    const auto dialog = Open();
     QTest::mouseClick(dialog->chkAlarm[0], Qt::LeftButton);
     QVERIFY(!dialog->chkAlarm[0]->isChecked());
     QVERIFY(dialog->chkAlarm[0]->isEnabled());
@@ -250,13 +248,13 @@ void tst_frmAlarm::testPlaysOrBeepsThenShowsTheMessageModally()
     QFETCH(QString, sound);
     context_->settings.AlarmSet[1] = 1;
     context_->settings.AlarmMessage[1] = QStringLiteral("stored, not shown");
-    const QPointer<frmAlarm> dialog = Open();
+    const auto dialog = Open();
     dialog->txtWave[1]->setText(wave);
     dialog->txtMessage[1]->setText(message);
 
     QString shown;
     bool soundFirst = false;
-    WhenModalOpens(dialog, [&](QWidget* modal) {
+    WhenModalOpens(dialog.get(), [&](QWidget* modal) {
         soundFirst = platform_->calls == QStringList{sound};
         if (auto* window = qobject_cast<frmMessage*>(modal)) {
             for (const QLabel* label : window->findChildren<QLabel*>())
@@ -273,7 +271,6 @@ void tst_frmAlarm::testPlaysOrBeepsThenShowsTheMessageModally()
     // The dialog reacts again once the message window has closed.
     QVERIFY(dialog->isVisible());
     QVERIFY(!QApplication::activeModalWidget());
-    delete dialog;
 }
 
 void tst_frmAlarm::referTakesTheChoosersPath_data()
@@ -297,11 +294,11 @@ void tst_frmAlarm::referTakesTheChoosersPath()
     context_->settings.AlarmSet[4] = 1;
     context_->settings.AlarmWave[4] = QStringLiteral("/old.wav");
     context_->appState.ChooserResult = 7;  // set to 0 before the chooser opens
-    const QPointer<frmAlarm> dialog = Open();
+    const auto dialog = Open();
 
     QPointer<frmSelect> chooser;
     int resultWhileOpen = -1;
-    WhenModalOpens(dialog, [&](QWidget* modal) {
+    WhenModalOpens(dialog.get(), [&](QWidget* modal) {
         chooser = qobject_cast<frmSelect*>(modal);
         if (!chooser)
             return;
@@ -322,7 +319,6 @@ void tst_frmAlarm::referTakesTheChoosersPath()
     QCOMPARE(dialog->txtWave[4]->text(), wave);
     QVERIFY(chooser.isNull());
     QCOMPARE(context_->settings.AlarmWave[4], QStringLiteral("/old.wav"));
-    delete dialog;
 }
 
 void tst_frmAlarm::chooserPlacement_data()
@@ -350,18 +346,18 @@ void tst_frmAlarm::chooserPlacement()
     QFETCH(double, top);
     platform_->screenWidth = screenWidth;
     platform_->screenHeight = screenHeight;
-    platform_->windowFrame = QMargins(1, 20, 1, 1);
-    const QPointer<frmAlarm> dialog = Open();
-    dialog->move(100, 100);
+    const QPoint clientOffset(1, 20);
+    platform_->windowFrame = QMargins(clientOffset.x(), clientOffset.y(), 1, 1);
+    const auto dialog = Open();
+    dialog->setGeometry(QRect(QPoint(100, 100) + clientOffset, dialog->size()));
 
     QPoint placed;
-    WhenModalOpens(dialog, [&](QWidget* modal) {
-        placed = modal->pos();
+    WhenModalOpens(dialog.get(), [&](QWidget* modal) {
+        placed = modal->geometry().topLeft() - clientOffset;
         modal->close();
     });
     QTest::mouseClick(dialog->cmdRefer[0], Qt::LeftButton);
     QCOMPARE(placed, Twips(15, 15).Point(left, top));
-    delete dialog;
 }
 
 void tst_frmAlarm::closing_data()
@@ -380,7 +376,7 @@ void tst_frmAlarm::closing()
     QFETCH(QString, action);
     QFETCH(bool, written);
     const Settings before = context_->settings;
-    QPointer<frmAlarm> dialog = Open();
+    const auto dialog = Open();
     dialog->txtMessage[0]->setText(QStringLiteral("changed"));
     dialog->txtMessage[0]->setFocus();
     if (action == QStringLiteral("cancel"))
@@ -393,9 +389,9 @@ void tst_frmAlarm::closing()
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
     else
         QTest::keyClick(dialog->txtMessage[0], Qt::Key_Return);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QVERIFY(dialog.isNull());
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), written ? QDialog::Accepted : QDialog::Rejected);
     QCOMPARE(context_->appState.MenuResult, written ? MenuOutcome::SettingsChanged : MenuOutcome::Nothing);
     QCOMPARE(context_->settings.AlarmMessage[0], written ? QStringLiteral("changed") : before.AlarmMessage[0]);
     QCOMPARE(context_->settings.AlarmTime, before.AlarmTime);
@@ -405,7 +401,7 @@ void tst_frmAlarm::closing()
 
 void tst_frmAlarm::tabOrder()
 {
-    const QPointer<frmAlarm> dialog = Open();
+    const auto dialog = Open();
     QList<QWidget*> expected;
     for (int row = 0; row < AlarmCount; ++row)
         expected << dialog->chkAlarm[row] << dialog->scrHour[row] << dialog->scrMinute[row]
@@ -419,7 +415,6 @@ void tst_frmAlarm::tabOrder()
         widget = widget->nextInFocusChain();
     } while (widget != expected.first());
     QCOMPARE(chain, expected);
-    delete dialog;
 }
 
 QTEST_MAIN(tst_frmAlarm)
