@@ -3,6 +3,7 @@
 #include "clock/ChronelContext.h"
 #include "clock/frmChronel.h"
 #include "dialogs/Twips.h"
+#include "dialogs/frmAlarm.h"
 #include "dialogs/frmConfig.h"
 #include "dialogs/frmVersion.h"
 #include "platform/Platform.h"
@@ -82,6 +83,8 @@ void frmMenu::M_ADJUST_Click()
 
 void frmMenu::M_ALARM_Click()
 {
+    frmAlarm dialog(context_);
+    ShowPlaced(dialog, Placement::pull);
 }
 
 void frmMenu::M_VERSION_Click()
