@@ -5,6 +5,7 @@
 #include "dialogs/Twips.h"
 #include "dialogs/frmAlarm.h"
 #include "dialogs/frmConfig.h"
+#include "dialogs/frmSet.h"
 #include "dialogs/frmVersion.h"
 #include "platform/Platform.h"
 
@@ -79,6 +80,8 @@ void frmMenu::M_CONFIG_Click()
 
 void frmMenu::M_ADJUST_Click()
 {
+    frmSet dialog(context_);
+    ShowPlaced(dialog, Placement::flip);
 }
 
 void frmMenu::M_ALARM_Click()
