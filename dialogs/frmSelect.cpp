@@ -1,7 +1,7 @@
 #include "dialogs/frmSelect.h"
 
 #include "clock/ChronelContext.h"
-#include "dialogs/FileLister.h"
+#include "dialogs/DirectoryLister.h"
 #include "dialogs/Twips.h"
 #include "dialogs/WindowStyle.h"
 #include "platform/Platform.h"
@@ -74,10 +74,15 @@ frmSelect::frmSelect(ChronelContext& context, QWidget* parent)
 
     file1Names_ = new QStringListModel(this);
     File1->setModel(file1Names_);
-    file1Lister_ = new FileLister(this);
-    connect(file1Lister_, &FileLister::Listed, this, [this](const QString& directory, const QStringList& names) {
+    file1Lister_ = new DirectoryLister(QDir::Files, this);
+    connect(file1Lister_, &DirectoryLister::Listed, this, [this](const QString& directory, const QStringList& names) {
         if (directory == file1Path_)
             file1Names_->setStringList(names);
+    });
+    dir1Lister_ = new DirectoryLister(QDir::Dirs | QDir::NoDotAndDotDot, this);
+    connect(dir1Lister_, &DirectoryLister::Listed, this, [this](const QString& directory, const QStringList& names) {
+        if (directory == dir1Path_)
+            AddDir1Children(names);
     });
 
     Load();
@@ -162,30 +167,35 @@ void frmSelect::SetDir1Path(const QString& path)
 }
 
 // Like a directory list box: the path from the volume's root down to the
-// open directory, one line per level, then the open directory's children.
+// open directory, one line per level, then the open directory's children
+// once the listing thread has found them.
 void frmSelect::FillDir1()
 {
     Dir1->clear();
-    const QString root = driveIndex_ >= 0 && IsUnder(dir1Path_, Drive1->itemData(driveIndex_).toString())
-        ? Drive1->itemData(driveIndex_).toString()
-        : QStringLiteral("/");
-    const auto addLine = [this](const QString& text, int level, const QString& path) {
-        auto* item = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + text, Dir1);
-        item->setData(Qt::UserRole, path);
-        return item;
-    };
-    addLine(root, 0, root);
+    const QString volumeRoot = driveIndex_ >= 0 ? Drive1->itemData(driveIndex_).toString() : QString();
+    const QString root = IsUnder(dir1Path_, volumeRoot) ? volumeRoot : QStringLiteral("/");
+    AddDir1Line(root, 0, root);
     const QStringList below = dir1Path_.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString path = root;
     for (int level = 0; level < below.size(); ++level) {
         path = WithSeparator(path) + below[level];
-        addLine(below[level], level + 1, path);
+        AddDir1Line(below[level], level + 1, path);
     }
     Dir1->setCurrentRow(Dir1->count() - 1);
-    const QStringList children = QDir(dir1Path_).entryList(
-        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    for (const QString& child : children)
-        addLine(child, below.size() + 1, WithSeparator(dir1Path_) + child);
+    dir1Lister_->List(dir1Path_);
+}
+
+void frmSelect::AddDir1Children(const QStringList& names)
+{
+    const int level = Dir1->count();
+    for (const QString& name : names)
+        AddDir1Line(name, level, WithSeparator(dir1Path_) + name);
+}
+
+void frmSelect::AddDir1Line(const QString& text, int level, const QString& path)
+{
+    auto* line = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + text, Dir1);
+    line->setData(Qt::UserRole, path);
 }
 
 void frmSelect::Dir1_Change()

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-class FileLister;
+class DirectoryLister;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -59,6 +59,8 @@ private:
     void Load();
     void SetDir1Path(const QString& path);
     void FillDir1();
+    void AddDir1Children(const QStringList& names);
+    void AddDir1Line(const QString& text, int level, const QString& path);
     void SetFile1Path(const QString& path);
     void SetFile1Pattern(const QString& pattern);
     void RefreshFile1();
@@ -66,7 +68,8 @@ private:
 
     ChronelContext& context_;
     QStringListModel* file1Names_;
-    FileLister* file1Lister_;
+    DirectoryLister* file1Lister_;
+    DirectoryLister* dir1Lister_;
     QString dir1Path_;
     QString file1Path_;
     QString file1Pattern_;

@@ -87,6 +87,8 @@ void tst_frmSelect::init()
     Touch(Snd() + QStringLiteral("/locked.wav"));
     QFile::setPermissions(Snd() + QStringLiteral("/locked.wav"), QFileDevice::Permissions());
     Touch(Snd() + QStringLiteral("/sub/deep.wav"));
+    QVERIFY(QDir().mkpath(Snd() + QStringLiteral("/効果音")));
+    Touch(Snd() + QStringLiteral("/効果音/鐘.WAV"));
 
     platform_ = std::make_unique<FakePlatform>();
     platform_->currentDirectory = Snd();
@@ -197,6 +199,7 @@ void tst_frmSelect::directoryChangeFillsThePathBox_data()
     QTest::addColumn<QString>("path");  // relative to the temporary tree, or absolute
     QTest::addColumn<QStringList>("files");
     QTest::newRow("child") << -1 << "home/snd/sub" << QStringList{QStringLiteral("deep.wav")};
+    QTest::newRow("Japanese child") << -1 << "home/snd/効果音" << QStringList{QStringLiteral("鐘.WAV")};
     QTest::newRow("volume's root line") << -1 << "home" << QStringList{};
     QTest::newRow("root volume") << 1 << "/" << QStringList{};
     QTest::newRow("other volume") << 2 << "cd" << QStringList{};
@@ -213,11 +216,15 @@ void tst_frmSelect::directoryChangeFillsThePathBox()
     if (drive >= 0) {
         chooser->Drive1->setCurrentIndex(drive);
     } else {
-        QListWidgetItem* line = nullptr;
-        for (int row = 0; row < chooser->Dir1->count(); ++row)
-            if (chooser->Dir1->item(row)->data(Qt::UserRole) == directory)
-                line = chooser->Dir1->item(row);
-        QVERIFY(line);
+        // Subdirectories arrive from the listing thread.
+        const auto lineOf = [&]() -> QListWidgetItem* {
+            for (int row = 0; row < chooser->Dir1->count(); ++row)
+                if (chooser->Dir1->item(row)->data(Qt::UserRole) == directory)
+                    return chooser->Dir1->item(row);
+            return nullptr;
+        };
+        QTRY_VERIFY(lineOf());
+        QListWidgetItem* line = lineOf();
         DoubleClick(chooser->Dir1->viewport(), chooser->Dir1->visualItemRect(line).center());
     }
     QCOMPARE(chooser->Dir1Path(), directory);
