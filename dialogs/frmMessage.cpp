@@ -1,9 +1,140 @@
 #include "dialogs/frmMessage.h"
 
 #include "clock/ChronelContext.h"
+#include "dialogs/Twips.h"
+#include "dialogs/WindowStyle.h"
+#include "platform/Platform.h"
 
-frmMessage::frmMessage(ChronelContext&, QWidget* parent) : QDialog(parent) {}
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
 
-void ShowMessage(ChronelContext&, const QString&, bool)
+// The icon lives in the program's resources, compiled into a static library:
+// naming its initialiser here links it in with the message window, which
+// every build of the clock contains. Registering twice is harmless.
+static QPixmap ProgramIcon()
 {
+    Q_INIT_RESOURCE(chronel);
+    return QPixmap(QStringLiteral(":/chronel/icon"));
+}
+
+namespace {
+
+constexpr int CountdownMs = 10000;
+constexpr double ClientHeight = 1635;   // twips, never changed
+constexpr double LabelLeft = 900;       // twips
+constexpr double WidthBeyondLabel = 1400; // twips, from the label's width to the window's outer width
+constexpr double OKWidth = 1125;        // twips
+
+} // namespace
+
+frmMessage::frmMessage(ChronelContext& context)
+    : timMessage(new QTimer(this)),
+      lblMessage(new QLabel(this)),
+      cmdOK(new QPushButton(QStringLiteral("OK"), this)),
+      Image1(new QLabel(this)),
+      context_(context)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Above the program's other windows, the clock among them.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(QStringLiteral("Chronel"));
+    const QPixmap icon = ProgramIcon();
+    setWindowIcon(icon);
+    setFont(DesignFont(GothicFace, 12));
+    SetBackgroundColor(*this, LightGrey);
+
+    const Twips twips(context_.platform);
+    Image1->setGeometry(twips.Rect(240, 210, 480, 480));
+    Image1->setPixmap(icon);
+    Image1->setScaledContents(true);
+
+    lblMessage->setFont(DesignFont(GothicFace, 12, true));
+    lblMessage->move(twips.Point(LabelLeft, 330));
+
+    cmdOK->setFont(DesignFont(PGothicFace, 9));
+    cmdOK->setGeometry(twips.Rect(930, 960, OKWidth, 405));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &frmMessage::cmdOK_Click);
+
+    // Ten seconds, not the few per cent more a coarse timer may take.
+    timMessage->setTimerType(Qt::PreciseTimer);
+    timMessage->setInterval(CountdownMs);
+    connect(timMessage, &QTimer::timeout, this, &frmMessage::timMessage_Timer);
+    timMessage->start();
+}
+
+void frmMessage::lblMessage_Change()
+{
+    lblMessage->adjustSize();
+    Platform& platform = context_.platform;
+    const Twips twips(platform);
+    const QMargins frame = platform.WindowFrame(*this);
+
+    // Widths and places in twips; the rules measure the outer window.
+    const double outerWidth = twips.FromX(lblMessage->width()) + WidthBeyondLabel;
+    const double outerHeight = ClientHeight + twips.FromY(frame.top() + frame.bottom());
+    const double left = platform.ScreenWidth() / 2 - outerWidth / 2;
+    const double top = platform.ScreenHeight() / 2 - outerHeight / 2;
+
+    const QSize client(twips.X(outerWidth) - frame.left() - frame.right(), twips.Y(ClientHeight));
+    setFixedSize(client);
+    setGeometry(QRect(twips.Point(left, top) + QPoint(frame.left(), frame.top()), client));
+    cmdOK->move(twips.X(outerWidth / 2 - OKWidth / 2), cmdOK->y());
+}
+
+void frmMessage::cmdOK_Click()
+{
+    close();
+}
+
+void frmMessage::timMessage_Timer()
+{
+    close();
+}
+
+void frmMessage::closeEvent(QCloseEvent* event)
+{
+    // OK, the countdown and the title bar all end the window the same way.
+    timMessage->stop();
+    event->accept();
+}
+
+void frmMessage::reject() {}
+
+void ShowMessage(ChronelContext& context, const QString& text, bool modal)
+{
+    if (!context.messageWindow)
+        context.messageWindow = new frmMessage(context);
+    frmMessage* window = context.messageWindow;
+    window->lblMessage->setText(text);
+    window->lblMessage_Change();
+
+    // A modal dialog of the program blocks every window opened after it that
+    // is not modal itself. While one is open the message is shown modal too,
+    // so that its OK can be pressed; the dialog works again once it has gone.
+    // A window once modal stays so: a modal caller may be waiting for it.
+    const QWidget* dialog = QApplication::activeModalWidget();
+    const bool blocking = modal || window->isModal() || (dialog && dialog != window);
+    const Qt::WindowModality modality = blocking ? Qt::ApplicationModal : Qt::NonModal;
+    if (window->windowModality() != modality) {
+        // Qt takes a new modality only when the window is shown again.
+        window->hide();
+        window->setWindowModality(modality);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+
+    if (modal) {
+        QEventLoop closed;
+        QObject::connect(window, &QObject::destroyed, &closed, &QEventLoop::quit);
+        closed.exec();
+    }
 }
