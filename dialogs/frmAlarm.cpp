@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -35,6 +36,8 @@ constexpr std::array<RowTops, AlarmCount> Rows{{
     {2520, 2484, 2844, 372, 372},
     {3204, 3168, 3528, 372, 372},
 }};
+
+constexpr quint32 GreyText = 0x808080;
 
 const std::array<QString, AlarmCount> RowCaptions{
     QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"), QStringLiteral("４"),
@@ -81,14 +84,20 @@ QLabel* TimeLabel(QWidget* parent)
 } // namespace
 
 frmAlarm::frmAlarm(ChronelContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       context_(context)
 {
     const Twips twips(context.platform);
     setWindowTitle(QStringLiteral("アラーム設定"));
     setFixedSize(twips.Size(8940, 4335));
     SetBackgroundColor(*this, LightGrey);
+    // The toolkit's disabled text is nearly the grey of the background; an
+    // unarmed row must still show its time, in the system's grey text.
+    QPalette palette = this->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, ColorFromValue(GreyText));
+    setPalette(palette);
     setFont(DesignFont(GothicFace, 12));
     const QFont headingFont = DesignFont(GothicFace, 10.5);
 
@@ -169,8 +178,12 @@ void frmAlarm::Load()
         const int minute = TimeField(time.mid(3, 2), 59);
         lblMinute[index]->setText(TwoDigits(minute));
         scrMinute[index]->setValue(minute);
+        // Each text box shows the start of its text, as a text box does that
+        // nobody has typed into yet.
         txtMessage[index]->setText(settings.AlarmMessage[index]);
+        txtMessage[index]->setCursorPosition(0);
         txtWave[index]->setText(settings.AlarmWave[index]);
+        txtWave[index]->setCursorPosition(0);
         EnableAlarmRow(index);
     }
 }
