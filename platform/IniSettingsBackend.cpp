@@ -154,6 +154,7 @@ bool IniSettingsBackend::commit()
     // No lock file: only one instance runs, and the rename keeps the file
     // whole even between two writers. A lock left by a killed save would
     // instead make every save wait and fail until it counted as stale.
+
     // Unbuffered, so that a short write (a full disk) shows in write()'s
     // result instead of being lost when the buffer is flushed on commit.
     QSaveFile file(filePath_);
