@@ -3,6 +3,7 @@
 // a field outside what the windows can take.
 #include "model/SettingsStore.h"
 #include "platform/IniSettingsBackend.h"
+#include "tests/support/DesignClockWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,24 +11,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-
-namespace {
-
-class DesignClockState final : public ClockWindowState {
-public:
-    double ClockFontSize() const override { return 14.25; }
-    QString ClockFontName() const override { return QStringLiteral("Arial"); }
-    double ClockFontColor() const override { return 0xFFFF00; }
-    double ShadowFontColor() const override { return 0x808000; }
-    double WindowTop() const override { return top; }
-    double WindowLeft() const override { return left; }
-    void SetWindowTop(double twips) override { top = twips; }
-    void SetWindowLeft(double twips) override { left = twips; }
-    double top = 0;
-    double left = 0;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -44,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     Settings settings;
-    DesignClockState window;
+    DesignClockWindow window;
     {
         IniSettingsBackend backend(path);
         SettingsStore(backend, 15, 15).LoadSettings(settings, window);
@@ -52,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // What was written back must load to the same record.
     Settings again;
-    DesignClockState windowAgain;
+    DesignClockWindow windowAgain;
     IniSettingsBackend backend(path);
     SettingsStore(backend, 15, 15).LoadSettings(again, windowAgain);
     if (again.FontName != settings.FontName || again.AlarmTime != settings.AlarmTime
