@@ -2,6 +2,7 @@
 server, recorded from its null sink and measured with sox."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -45,7 +46,7 @@ class SoundTest(unittest.TestCase):
         cls.pulse = PulseServer()
         cls.pulse.__enter__()
         cls.addClassCleanup(cls.pulse.__exit__, None, None, None)
-        cls.addClassCleanup(subprocess.run, ["rm", "-rf", str(cls.folder)])
+        cls.addClassCleanup(shutil.rmtree, cls.folder, ignore_errors=True)
         runtime = cls.folder / "runtime"
         runtime.mkdir(mode=0o700)
         cls.env = {**os.environ, "QT_QPA_PLATFORM": "offscreen", "XDG_RUNTIME_DIR": str(runtime)}
