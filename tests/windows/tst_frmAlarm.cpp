@@ -239,6 +239,8 @@ void tst_frmAlarm::testPlaysOrBeepsThenShowsTheMessageModally_data()
     QTest::addColumn<QString>("sound");
     QTest::newRow("nothing: only the beep") << "" << "" << "Beep";
     QTest::newRow("sound only") << "/snd/a.wav" << "" << "PlaySoundFile /snd/a.wav";
+    QTest::newRow("message with the beep") << "" << "起きて" << "Beep";
+    QTest::newRow("sound and message") << "/snd/a.wav" << "起きて" << "PlaySoundFile /snd/a.wav";
 }
 
 void tst_frmAlarm::testPlaysOrBeepsThenShowsTheMessageModally()
