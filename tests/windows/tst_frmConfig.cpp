@@ -6,11 +6,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -206,7 +206,9 @@ void tst_frmConfig::defaultOpening()
     QCOMPARE(world.context.appState.MenuResult, MenuOutcome::Nothing);
 }
 
-// The design faces must draw real glyphs, not empty boxes.
+// The design faces themselves, through their substitutes, must hold every
+// character of the captions: no empty boxes, no glyphs borrowed from whatever
+// font happens to be installed.
 void tst_frmConfig::captionsHaveJapaneseGlyphs()
 {
     World world;
@@ -217,11 +219,12 @@ void tst_frmConfig::captionsHaveJapaneseGlyphs()
         {dialog->cmdCancel->text(), dialog->cmdCancel->font()},
         {dialog->chkMessage->text(), dialog->chkMessage->font()},
         {dialog->optShadow->text(), dialog->optShadow->font()},
+        {dialog->Label1->text(), dialog->Label1->font()},
     };
     for (const auto& [caption, font] : captions) {
-        const QFontMetrics metrics(font);
+        const QRawFont face = QRawFont::fromFont(font);
         for (const char32_t character : caption.toUcs4())
-            QVERIFY2(metrics.inFontUcs4(character), qPrintable(caption + QStringLiteral(" in ") + font.family()));
+            QVERIFY2(face.supportsCharacter(character), qPrintable(caption + QStringLiteral(" in ") + face.familyName()));
     }
 }
 
