@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QAudioSink>
+#include <QAudioDevice>
 #include <QBuffer>
+#include <QMediaDevices>
 #include <QTimer>
 
 #include <chrono>
@@ -72,7 +74,11 @@ struct SoundPlayer::Impl {
     bool Start(std::unique_ptr<QIODevice> data, const QAudioFormat& format)
     {
         Stop();
-        sink.reset(new QAudioSink(format));
+        // Without an output (no sound server) there is nothing to start.
+        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+        if (output.isNull())
+            return false;
+        sink.reset(new QAudioSink(output, format));
         QAudioSink* playing = sink.get();
         QIODevice* source = data.release();
         source->setParent(playing);
