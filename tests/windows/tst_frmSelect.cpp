@@ -195,10 +195,11 @@ void tst_frmSelect::doubleClickConfirmsTheFile()
 
 void tst_frmSelect::directoryChangeFillsThePathBox_data()
 {
-    QTest::addColumn<int>("drive");     // the volume to choose, or -1: open the line in Dir1
+    QTest::addColumn<int>("drive");     // the volume to choose; -1: double-click the line in Dir1, -2: Enter on it
     QTest::addColumn<QString>("path");  // relative to the temporary tree, or absolute
     QTest::addColumn<QStringList>("files");
     QTest::newRow("child") << -1 << "home/snd/sub" << QStringList{QStringLiteral("deep.wav")};
+    QTest::newRow("child by Enter") << -2 << "home/snd/sub" << QStringList{QStringLiteral("deep.wav")};
     QTest::newRow("Japanese child") << -1 << "home/snd/効果音" << QStringList{QStringLiteral("鐘.WAV")};
     QTest::newRow("volume's root line") << -1 << "home" << QStringList{};
     QTest::newRow("root volume") << 1 << "/" << QStringList{};
@@ -225,7 +226,13 @@ void tst_frmSelect::directoryChangeFillsThePathBox()
         };
         QTRY_VERIFY(lineOf());
         QListWidgetItem* line = lineOf();
-        DoubleClick(chooser->Dir1->viewport(), chooser->Dir1->visualItemRect(line).center());
+        if (drive == -1) {
+            DoubleClick(chooser->Dir1->viewport(), chooser->Dir1->visualItemRect(line).center());
+        } else {
+            chooser->Dir1->setFocus();
+            chooser->Dir1->setCurrentItem(line);
+            QTest::keyClick(chooser->Dir1, Qt::Key_Return);
+        }
     }
     QCOMPARE(chooser->Dir1Path(), directory);
     QCOMPARE(chooser->txtPath->text(), WithSeparator(directory));
@@ -235,6 +242,8 @@ void tst_frmSelect::directoryChangeFillsThePathBox()
     else
         QTRY_VERIFY(!Listed(*chooser).contains(QStringLiteral("a.wav")));
     QVERIFY(platform_->calls.isEmpty());
+    QVERIFY(chooser->isVisible());
+    QCOMPARE(context_->appState.ChooserResult, 0);
 }
 
 void tst_frmSelect::buttonsAndKeys_data()
