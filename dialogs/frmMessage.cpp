@@ -55,6 +55,8 @@ frmMessage::frmMessage(ChronelContext& context)
     Image1->setPixmap(icon);
     Image1->setScaledContents(true);
 
+    // An alarm's message is shown as typed, "<" and all.
+    lblMessage->setTextFormat(Qt::PlainText);
     lblMessage->setFont(DesignFont(GothicFace, 12, true));
     lblMessage->move(twips.Point(LabelLeft, 330));
 

@@ -31,6 +31,7 @@ MessageBoxResult ShowMessageBox(QWidget* parent, const QString& text, MessageBox
 {
     OkMessageBox box(style == MessageBoxStyle::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
                      title.isEmpty() ? QStringLiteral("Chronel") : title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.exec();

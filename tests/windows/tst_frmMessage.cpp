@@ -49,6 +49,8 @@ private slots:
                                                 << QMargins(4, 24, 4, 4);
         QTest::newRow("120 DPI, uneven frame") << QStringLiteral("Meeting at ten in room 4") << 12.0
                                                  << QMargins(2, 30, 6, 3);
+        QTest::newRow("markup shown as typed") << QStringLiteral("<b>10:00</b> & <i>tea</i>") << 15.0
+                                               << QMargins(4, 24, 4, 4);
     }
 
     void LaysOutForItsText()
@@ -67,6 +69,7 @@ private slots:
         const auto px = [twipsPerPixel](double twips) { return qRound(twips / twipsPerPixel); };
 
         QCOMPARE(window.lblMessage->text(), text);
+        QCOMPARE(window.lblMessage->width(), QFontMetrics(window.lblMessage->font()).horizontalAdvance(text));
         QCOMPARE(window.lblMessage->pos(), QPoint(px(900), px(330)));
         // Outer width: the label's width and 1400 twips.
         const double outerWidth = window.lblMessage->width() * twipsPerPixel + 1400;
