@@ -105,7 +105,10 @@ void frmConfig::ColorDialogControl::ShowColor()
 }
 
 frmConfig::frmConfig(ChronelContext& context, QLabel& clockLabel, QLabel& clockShadow, QWidget* parent)
-    : QDialog(parent),
+    // A fixed dialog border: a title bar with its close button, nothing to
+    // resize, minimise or maximise.
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       cmdlgColor{context.platform, this},
       context_(context),
       clockLabel_(clockLabel),
@@ -120,7 +123,6 @@ frmConfig::frmConfig(ChronelContext& context, QLabel& clockLabel, QLabel& clockS
 void frmConfig::CreateControls()
 {
     setWindowTitle(QStringLiteral("機能設定"));
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(twips_.Size(4500, 4815));
     setFont(DesignFont(GothicFace, 12));
     QPalette face = palette();
