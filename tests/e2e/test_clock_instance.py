@@ -1,0 +1,36 @@
+"""One clock per user: a second start is refused, a killed one blocks nothing."""
+
+import signal
+import unittest
+
+from harness import Desktop, wait_until
+
+
+class SingleInstance(unittest.TestCase):
+    def test_second_start_is_refused_and_a_killed_clock_leaves_no_block(self):
+        with Desktop() as desktop:
+            first = desktop.start_chronel()
+            desktop.wait_for_clock(first)
+            stored = wait_until(lambda: desktop.store_file().read_bytes(), timeout=10, what="the settings file")
+            stamp = desktop.store_file().stat().st_mtime_ns
+
+            second = desktop.start_chronel()
+            # Its message box is its only window; OK ends the process.
+            box = wait_until(lambda: desktop.windows_of(second), timeout=15, what="the message box")[0]
+            self.assertIsNone(desktop.clock_window(second))
+            desktop.x(["xdotool", "windowactivate", "--sync", box.id, "key", "--clearmodifiers", "Return"])
+            self.assertEqual(desktop.wait_for_exit(second), 0)
+
+            self.assertIsNone(first.poll())
+            desktop.wait_for_clock(first)
+            self.assertEqual(desktop.store_file().read_bytes(), stored)
+            self.assertEqual(desktop.store_file().stat().st_mtime_ns, stamp)
+
+            desktop.signal(first, signal.SIGKILL)
+            desktop.wait_for_exit(first)
+            after_kill = desktop.start_chronel()
+            desktop.wait_for_clock(after_kill)
+
+
+if __name__ == "__main__":
+    unittest.main()
