@@ -87,6 +87,8 @@ x.XClearWindow(d, root)
 value = U(pixmap)
 for name in (b"_XROOTPMAP_ID", b"ESETROOT_PMAP_ID"):
     x.XChangeProperty(d, root, x.XInternAtom(d, name, 0), 20, 32, 0, ctypes.byref(value), 1)
+x.XClearArea.argtypes = [P, U, I, I, ctypes.c_uint, ctypes.c_uint, I]
+x.XClearArea(d, root, 0, 0, 0, 0, 1)  # exposes the root: a compositor repaints it
 x.XSetCloseDownMode(d, 1)
 x.XCloseDisplay(d)
 """
