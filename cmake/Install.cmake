@@ -4,7 +4,8 @@
 #   share/applications/<id>.desktop           starts the clock in share/chronel
 #   share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/NxN/apps/chronel.png
-#   share/doc/chronel/copyright
+#   share/doc/chronel/copyright, changelog.Debian.gz
+#   share/man/man1/chronel.1.gz
 # The clock looks for its companion files in the current directory, so the
 # desktop entry's Path= names the installed share/chronel folder. That path
 # depends on the prefix given to `cmake --install --prefix`, which is only

@@ -9,6 +9,12 @@
 # entry's quoting would have to escape (" ` $ \) is refused rather than
 # written into an entry that would start something else.
 
+# A relative prefix (`--prefix ./p`) is relative to the folder the install
+# runs in; the entry needs the whole path.
+foreach(path CHRONEL_DESKTOP_ENTRY CHRONEL_BINARY CHRONEL_DATA_DIR)
+  cmake_path(ABSOLUTE_PATH ${path} NORMALIZE)
+endforeach()
+
 if(CHRONEL_BINARY MATCHES "[\"`$\\\\]")
   message(FATAL_ERROR "No desktop entry can start ${CHRONEL_BINARY}: choose a prefix without \" ` $ or \\")
 endif()
