@@ -45,7 +45,7 @@ frmVersion::frmVersion(ChronelContext& context, QWidget* parent)
 {
     const Twips twips(context.platform);
     setWindowTitle(QStringLiteral("バージョン情報"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(DesignFont(GothicFace, 12));
     SetBackgroundColor(*this, LightGrey);
