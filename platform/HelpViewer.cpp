@@ -15,7 +15,6 @@ public:
     explicit HelpWindow(const QString& helpFile)
         : helpFile_(helpFile), folder_(QFileInfo(helpFile).absolutePath())
     {
-        setWindowTitle(QStringLiteral("Chronel ヘルプ"));
         resize(640, 560);
         setOpenLinks(false);
         setOpenExternalLinks(false);
@@ -50,6 +49,9 @@ private:
             setHtml(page.html);
         else
             setPlainText(page.problem);
+        // The page's own title names it; a message keeps the viewer's name.
+        const QString title = documentTitle();
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Chronel ヘルプ") : title);
     }
 
     // A link within the page scrolls to its anchor; a link to another page in

@@ -122,12 +122,14 @@ void tst_HelpViewer::tellsInsideFromOutside()
 void tst_HelpViewer::opensRaisesAndCloses()
 {
     const QString help = dir_.filePath(QStringLiteral("chronel.hlp"));
-    Write(help, "<html><body><p>\xe3\x83\x98\xe3\x83\xab\xe3\x83\x97</p></body></html>");
+    Write(help, "<html><head><title>Chronel 32 \xe3\x83\x98\xe3\x83\xab\xe3\x83\x97</title></head>"
+                "<body><p>\xe3\x83\x98\xe3\x83\xab\xe3\x83\x97</p></body></html>");
     HelpViewer viewer;
     viewer.Open(nullptr, help);
     QCOMPARE(Viewers().size(), 1);
     QTextBrowser* shown = Viewers().first();
     QCOMPARE(shown->toPlainText(), QStringLiteral("ヘルプ"));
+    QCOMPARE(shown->windowTitle(), QStringLiteral("Chronel 32 ヘルプ"));
     shown->hide(); // the user closed it from its title bar
     viewer.Open(nullptr, help);
     QCOMPARE(Viewers(), QList<QTextBrowser*>{shown});
@@ -137,6 +139,7 @@ void tst_HelpViewer::opensRaisesAndCloses()
 
     viewer.Open(nullptr, dir_.filePath(QStringLiteral("absent.hlp")));
     QVERIFY(Viewers().first()->toPlainText().contains(QStringLiteral("見つかりません")));
+    QCOMPARE(Viewers().first()->windowTitle(), QStringLiteral("Chronel ヘルプ"));
     viewer.Close();
 }
 
