@@ -226,7 +226,12 @@ class InstallTest(unittest.TestCase):
             self.assertAlmostEqual(heard["Rough frequency"], signal["Rough frequency"],
                                    delta=0.1 * signal["Rough frequency"])
 
-            # ヘルプ is the fifth command of the clock's menu.
+            # ヘルプ is the fifth command of the clock's menu. The right click
+            # reaches no bus: both addresses name a socket nobody serves.
+            for bus in ("DBUS_SESSION_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS"):
+                socket = Path(session.env[bus].removeprefix("unix:path="))
+                self.assertEqual(socket.parent, session.folder)
+                self.assertFalse(socket.exists())
             window = session.wait_for_window("^Chronel$")
             shown = session.windows_of(clock)
             session.xdotool("mousemove", "--window", window, "10", "10", "click", "3")
