@@ -4,16 +4,19 @@ clock started through its desktop entry."""
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
+from types import SimpleNamespace
 
 from desktop_entry import APP_ID, exec_command, read_desktop_entry
 from file_watch import OpenedFiles
-from pulse import PulseServer, measure
+from harness import FAKETIME_LIBRARY, HANG_GUARD, Desktop, wait_until
+from pulse import measure
 
 BUILD_DIR = Path(os.environ.get("CHRONEL_BUILD_DIR", "../../build"))
 SOURCE_DIR = Path(os.environ.get("CHRONEL_SOURCE_DIR", "../.."))
@@ -50,88 +53,21 @@ def opaque(pixel):
     return pixel if pixel[3] else b"\0\0\0\0"
 
 
-FAKETIME_LIBRARY = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
-
-
-class DesktopSession:
-    """An X server with a window manager, a sound server and no D-Bus, in which
-    a desktop entry is started as a desktop's menu starts it (gio launch)."""
-
-    def __init__(self, folder):
-        self.folder = Path(folder)
-        self.processes = []
-        self.pulse = PulseServer()
-
-    def __enter__(self):
-        self.folder.mkdir(parents=True)
-        try:
-            self.pulse.__enter__()
-            read, write = os.pipe()
-            self.processes.append(subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
-                pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-            os.close(write)
-            with os.fdopen(read) as display:
-                number = display.readline().strip()
-            if not number:
-                raise RuntimeError("Xvfb did not start")
-            runtime = self.folder / "runtime"
-            runtime.mkdir(mode=0o700)
-            no_bus = "unix:path=" + str(self.folder / "no-bus")
-            self.env = {**os.environ, "DISPLAY": ":" + number,
-                        "XDG_CONFIG_HOME": str(self.folder / "config"), "XDG_RUNTIME_DIR": str(runtime),
-                        "DBUS_SESSION_BUS_ADDRESS": no_bus, "DBUS_SYSTEM_BUS_ADDRESS": no_bus}
-            self.env.pop("QT_QPA_PLATFORM", None)
-            self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                                   stderr=subprocess.DEVNULL))
-        except BaseException:
-            self.__exit__()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        for process in reversed(self.processes):
-            if isinstance(process, int):
-                try:
-                    os.kill(process, 15)
-                except ProcessLookupError:
-                    pass
-                wait_until(lambda: not Path(f"/proc/{process}").exists(), timeout=10)
-            else:
-                process.terminate()
-                process.wait(timeout=10)
-        self.processes.clear()
-        self.pulse.__exit__(None, None, None)
-        return False
-
-    def launch(self, entry, program):
-        """Starts the entry at xx:59:55 of today and returns the started program's process id."""
-        already = set(processes_of(program))
-        env = {**self.env, "LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME": time.strftime("@%Y-%m-%d %H:59:55"),
-               "FAKETIME_DONT_FAKE_MONOTONIC": "1", "FAKETIME_DONT_RESET": "1"}
-        # The program inherits gio's output: the test must not wait for it to close.
-        subprocess.run(["gio", "launch", str(entry)], env=env, check=True, timeout=60,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        started = []
-        if not wait_until(lambda: started.extend(set(processes_of(program)) - already) or started, timeout=10):
-            raise AssertionError(f"{entry} started no {program}")
-        self.processes.extend(started)
-        return started[0]
-
-    def xdotool(self, *arguments):
-        return run("xdotool", *arguments, env=self.env).stdout.decode().split()
-
-    def windows_of(self, process):
-        return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process)], env=self.env,
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
-
-    def wait_for_window(self, name, timeout=15):
-        found = []
-        wait_until(lambda: found.extend(subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", name], env=self.env,
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()) or found,
-            timeout=timeout)
-        return found[0] if found else None
+def launch(desktop, entry, program, faketime):
+    """Starts a desktop entry on the desktop as its menu would (gio launch),
+    with the wall clock at `faketime`; the started program, ended with the
+    desktop."""
+    already = set(processes_of(program))
+    env = {**desktop.env, "LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME": faketime,
+           "FAKETIME_DONT_FAKE_MONOTONIC": "1", "FAKETIME_DONT_RESET": "1"}
+    desktop.assert_private_buses()
+    # The program inherits gio's output: the test must not wait for it to close.
+    subprocess.run(["gio", "launch", str(entry)], env=env, check=True, timeout=HANG_GUARD,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    pid = wait_until(lambda: next(iter(set(processes_of(program)) - already), None), timeout=10,
+                     what=f"{entry} to start {program}")
+    desktop.callback(end_process, pid)
+    return SimpleNamespace(pid=pid)
 
 
 def processes_of(program):
@@ -143,13 +79,19 @@ def processes_of(program):
             pass
 
 
-def wait_until(condition, timeout, step=0.05):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() >= deadline:
-            return False
-        time.sleep(step)
-    return True
+def end_process(pid):
+    """Ends a process that is not our child: it is gone once its /proc entry
+    no longer names a program."""
+    for signal_number in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.kill(pid, signal_number)
+            wait_until(lambda: not Path(f"/proc/{pid}/exe").exists(), timeout=10, what=f"process {pid} to end")
+            return
+        except ProcessLookupError:
+            return
+        except AssertionError:
+            if signal_number == signal.SIGKILL:
+                raise
 
 
 class InstallTest(unittest.TestCase):
@@ -209,38 +151,33 @@ class InstallTest(unittest.TestCase):
 
     def test_started_from_its_entry_it_plays_and_opens_the_installed_companions(self):
         companions = Path(self.entry["Path"])
-        signal = measure(companions / "chronel.wav")
-        with DesktopSession(self.folder / "session") as session, \
-                OpenedFiles(companions) as opened, session.pulse.record() as recording:
-            clock = session.launch(self.entry_file, self.prefix / "bin/chronel")
-            self.assertEqual(Path(os.readlink(f"/proc/{clock}/cwd")), companions)
+        signal_sound = measure(companions / "chronel.wav")
+        with Desktop() as desktop, OpenedFiles(companions) as opened, desktop.pulse.record() as recording:
+            # Started at xx:59:55: the time signal begins at xx:59:57.
+            clock = launch(desktop, self.entry_file, self.prefix / "bin/chronel",
+                           faketime=time.strftime("@%Y-%m-%d %H:59:55"))
+            self.assertEqual(Path(os.readlink(f"/proc/{clock.pid}/cwd")), companions)
 
-            # Started at xx:59:55: the signal begins at xx:59:57.
             self.assertTrue(recording.wait_for_sound(timeout=15), "no time signal was heard")
             self.assertTrue(opened.wait_for("chronel.wav", timeout=5))
             begun = recording.first_sound_index()
-            recording.wait_for_samples(begun + int((signal["Length (seconds)"] + 1) * recording.rate),
+            recording.wait_for_samples(begun + int((signal_sound["Length (seconds)"] + 1) * recording.rate),
                                        timeout=15)
-            heard = measure(recording.save(self.folder / "heard.wav"))
-            self.assertAlmostEqual(heard["Length (seconds)"], signal["Length (seconds)"], delta=0.25)
-            self.assertAlmostEqual(heard["Rough frequency"], signal["Rough frequency"],
-                                   delta=0.1 * signal["Rough frequency"])
+            heard = measure(recording.save(desktop.folder / "heard.wav"))
+            self.assertAlmostEqual(heard["Length (seconds)"], signal_sound["Length (seconds)"], delta=0.25)
+            self.assertAlmostEqual(heard["Rough frequency"], signal_sound["Rough frequency"],
+                                   delta=0.1 * signal_sound["Rough frequency"])
 
-            # ヘルプ is the fifth command of the clock's menu. The right click
-            # reaches no bus: both addresses name a socket nobody serves.
-            for bus in ("DBUS_SESSION_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS"):
-                socket = Path(session.env[bus].removeprefix("unix:path="))
-                self.assertEqual(socket.parent, session.folder)
-                self.assertFalse(socket.exists())
-            window = session.wait_for_window("^Chronel$")
-            shown = session.windows_of(clock)
-            session.xdotool("mousemove", "--window", window, "10", "10", "click", "3")
-            self.assertTrue(wait_until(lambda: len(session.windows_of(clock)) > len(shown), timeout=10),
-                            "the menu did not open")
-            session.xdotool("key", "Down", "Down", "Down", "Down", "Down", "Return")
-            self.assertTrue(session.wait_for_window("^Chronel ヘルプ$"), "the help viewer did not open")
+            # ヘルプ is the fifth command of the clock's menu.
+            window = wait_until(lambda: desktop.clock_window(clock), timeout=15, what="the clock window")
+            shown = desktop.windows_of(clock)
+            desktop.assert_private_buses()
+            desktop.x(["xdotool", "mousemove", "--window", window.id, "10", "10", "click", "3"])
+            wait_until(lambda: len(desktop.windows_of(clock)) > len(shown), timeout=10, what="the menu")
+            desktop.x(["xdotool", "key", "Down", "Down", "Down", "Down", "Down", "Return"])
+            wait_until(lambda: any(viewer.name() == "Chronel ヘルプ" for viewer in desktop.windows_of(clock)),
+                       timeout=15, what="the help viewer")
             self.assertTrue(opened.wait_for("chronel.hlp", timeout=5))
-
 
 if __name__ == "__main__":
     unittest.main()
