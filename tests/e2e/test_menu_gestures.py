@@ -4,83 +4,79 @@ the mocked session manager or, without one, the mocked logind, with the right
 calls and arguments. Each test proves first that the clock can reach nothing
 but its own mock buses."""
 
-import configparser
 import time
 import unittest
 
-from menu_desktop import MenuDesktop, wait_until
+from harness import TWIPS_PER_PIXEL, Desktop, wait_until
+from menu_desktop import (END, SESSION_ID, TIMEOUT, calls, choose, client_geometry, clock_shown, open_menu,
+                          start_clock, wait_for_call)
 
-TWIPS_PER_PIXEL = 15
-END = -1
-
-
-def stored_position(path):
-    store = configparser.ConfigParser(interpolation=None)
-    store.optionxform = str
-    store.read(path, encoding="utf-8")
-    return float(store["Start"]["Left"]), float(store["Start"]["Top"])
+LOGIND = "org.freedesktop.login1"
+GNOME = "org.gnome.SessionManager"
 
 
 class DesktopTest(unittest.TestCase):
     gnome = False
 
     def setUp(self):
-        self.desktop = MenuDesktop(gnome=self.gnome)
+        self.desktop = Desktop(gnome_session=self.gnome)
         self.desktop.__enter__()
         self.addCleanup(self.desktop.__exit__, None, None, None)
         self.desktop.assert_private_buses()
-        self.clock = self.desktop.start_clock()
-        self.text = (self.clock.x + 10, self.clock.center[1])
+        self.clock = start_clock(self.desktop)
 
     def shift_click(self):
-        self.desktop.xdotool("mousemove", *self.text, "keydown", "shift", "click", "1", "keyup", "shift")
+        self.desktop.x(["xdotool", "mousemove", *map(str, self.clock.text), "keydown", "shift", "click", "1",
+                        "keyup", "shift"])
 
-    def ctrl_double_click_until(self, log, call, attempts=3):
+    def ctrl_double_click_until(self, bus_name, call, attempts=3):
         """Ctrl with a left double-click, until the mock logs `call`.
 
         The first release hides the clock for a moment to copy the desktop
-        under it; on a loaded machine the second press can miss that window
-        or come after the double-click time. Such a try is two Ctrl-clicks,
-        which do nothing, so the gesture is simply made again."""
+        under it; on a loaded machine the second press can miss the window or
+        come after the double-click time. Such a try is two Ctrl-clicks, which
+        do nothing, so the gesture is simply made again."""
         for _ in range(attempts):
-            self.desktop.xdotool("mousemove", *self.text, "keydown", "ctrl", "click", "1")
-            wait_until(lambda: self.desktop.clock_window in self.desktop.windows(name="^Chronel$"),
+            self.desktop.x(["xdotool", "mousemove", *map(str, self.clock.text), "keydown", "ctrl", "click", "1"])
+            wait_until(lambda: clock_shown(self.desktop, self.clock), timeout=TIMEOUT,
                        what="the clock back on the screen")
-            self.desktop.xdotool("click", "1", "keyup", "ctrl")
+            self.desktop.x(["xdotool", "click", "1", "keyup", "ctrl"])
             try:
-                return self.desktop.wait_for_call(log, call, timeout=5)
+                return wait_for_call(self.desktop, bus_name, call, timeout=5)
             except AssertionError:
                 continue
-        self.fail(f"{call} never reached {log.name}")
+        self.fail(f"{call} never reached {bus_name}")
 
 
 class DragTest(DesktopTest):
     def test_a_drag_moves_the_window_and_end_stores_its_place(self):
         steps, dx, dy = 10, 24, 16
-        x, y = self.text
-        self.desktop.xdotool("mousemove", x, y, "mousedown", "1")
+        x, y = self.clock.text
+        self.desktop.x(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"])
         for step in range(1, steps + 1):
-            self.desktop.xdotool("mousemove", x + step * dx, y + step * dy)
+            to = (x + step * dx, y + step * dy)
+            self.desktop.x(["xdotool", "mousemove", *map(str, to)])
             # One motion event per step: the next move waits until this one is
             # on the screen, and a little longer, so that the clock does not
             # receive several at once and merge them.
-            wait_until(lambda: self.desktop.xdotool("getmouselocation").startswith(
-                f"x:{x + step * dx} y:{y + step * dy} "), what="the pointer")
+            wait_until(lambda: self.desktop.x(["xdotool", "getmouselocation"]).startswith(f"x:{to[0]} y:{to[1]} "),
+                       timeout=TIMEOUT, what="the pointer")
             time.sleep(0.03)
-        self.desktop.xdotool("mouseup", "1")
-        target = (self.clock.x + steps * dx, self.clock.y + steps * dy)
+        self.desktop.x(["xdotool", "mouseup", "1"])
+        start = self.clock.geometry
+        target = (start.x + steps * dx, start.y + steps * dy)
 
         def arrived():
-            now = self.desktop.geometry(self.desktop.clock_window)
+            now = client_geometry(self.desktop, self.clock.window.id)
             return now if abs(now.x - target[0]) <= 1 and abs(now.y - target[1]) <= 1 else None
-        moved = wait_until(arrived, what=f"the clock to follow the pointer to {target}")
+        moved = wait_until(arrived, timeout=TIMEOUT, what=f"the clock to follow the pointer to {target}")
 
-        self.desktop.open_menu((moved.x + 10, moved.center[1]))
-        self.desktop.choose(END)
-        self.assertEqual(self.desktop.wait_for_clock_exit(), 0)
-        left, top = stored_position(self.desktop.store)
-        self.assertLessEqual(abs(left - (80 + steps * dx * TWIPS_PER_PIXEL)), TWIPS_PER_PIXEL)
-        self.assertLessEqual(abs(top - (80 + steps * dy * TWIPS_PER_PIXEL)), TWIPS_PER_PIXEL)
+        open_menu(self.desktop, self.clock, (moved.x + 10, moved.y + moved.height // 2))
+        choose(self.desktop, END)
+        self.assertEqual(self.desktop.wait_for_exit(self.clock.process, timeout=TIMEOUT), 0)
+        stored = self.desktop.store()["Start"]
+        self.assertLessEqual(abs(float(stored["Left"]) - (80 + steps * dx * TWIPS_PER_PIXEL)), TWIPS_PER_PIXEL)
+        self.assertLessEqual(abs(float(stored["Top"]) - (80 + steps * dy * TWIPS_PER_PIXEL)), TWIPS_PER_PIXEL)
 
 
 class QuickExitThroughLogindTest(DesktopTest):
@@ -88,12 +84,12 @@ class QuickExitThroughLogindTest(DesktopTest):
 
     def test_shift_click_powers_off_interactively(self):
         self.shift_click()
-        self.desktop.wait_for_call(self.desktop.logind_log, "PowerOff True")
-        self.assertTrue(self.desktop.clock_running(), "the clock runs on until the session ends it")
+        wait_for_call(self.desktop, LOGIND, "PowerOff True")
+        self.assertIsNone(self.clock.process.poll(), "the clock runs on until the session ends it")
 
     def test_ctrl_double_click_ends_the_callers_own_session(self):
-        self.ctrl_double_click_until(self.desktop.logind_log, 'TerminateSession "c7"')
-        self.assertNotIn("PowerOff True", self.desktop.calls(self.desktop.logind_log))
+        self.ctrl_double_click_until(LOGIND, f'TerminateSession "{SESSION_ID}"')
+        self.assertNotIn("PowerOff True", calls(self.desktop, LOGIND))
 
 
 class QuickExitThroughGnomeTest(DesktopTest):
@@ -102,13 +98,13 @@ class QuickExitThroughGnomeTest(DesktopTest):
 
     def test_shift_click_asks_the_session_manager_to_shut_down(self):
         self.shift_click()
-        self.desktop.wait_for_call(self.desktop.gnome_log, "Shutdown")
-        self.assertEqual(self.desktop.calls(self.desktop.logind_log), [])
+        wait_for_call(self.desktop, GNOME, "Shutdown")
+        self.assertEqual(calls(self.desktop, LOGIND), [])
 
     def test_ctrl_double_click_logs_off_without_confirmation(self):
-        self.ctrl_double_click_until(self.desktop.gnome_log, "Logout 1")
-        self.assertEqual(self.desktop.calls(self.desktop.gnome_log), ["Logout 1"])
-        self.assertEqual(self.desktop.calls(self.desktop.logind_log), [])
+        self.ctrl_double_click_until(GNOME, "Logout 1")
+        self.assertEqual(calls(self.desktop, GNOME), ["Logout 1"])
+        self.assertEqual(calls(self.desktop, LOGIND), [])
 
 
 if __name__ == "__main__":
