@@ -45,13 +45,14 @@ private:
         file_ = path;
         const HelpFileText page = ReadHelpFile(path);
         document()->setBaseUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-        if (page.readable)
+        if (page.readable) {
             setHtml(page.html);
-        else
+            // The page's own title names it.
+            setWindowTitle(documentTitle().isEmpty() ? QStringLiteral("Chronel ヘルプ") : documentTitle());
+        } else {
             setPlainText(page.problem);
-        // The page's own title names it; a message keeps the viewer's name.
-        const QString title = documentTitle();
-        setWindowTitle(title.isEmpty() ? QStringLiteral("Chronel ヘルプ") : title);
+            setWindowTitle(QStringLiteral("Chronel ヘルプ (表示できません)"));
+        }
     }
 
     // A link within the page scrolls to its anchor; a link to another page in

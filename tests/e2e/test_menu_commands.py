@@ -8,7 +8,7 @@ from harness import TWIPS_PER_PIXEL, Desktop, wait_until
 from menu_desktop import (END, HELP, TIMEOUT, VERSION, choose, client_geometry, focused_window, frame_extents,
                           open_menu, start_clock, windows_named)
 
-HELP_TITLE = "Chronel 32 ヘルプ"  # the help page's own title
+HELP_TITLE = "Chronel ヘルプ"  # the help page's own title; a message is titled otherwise
 ABOUT_TITLE = "バージョン情報"
 
 

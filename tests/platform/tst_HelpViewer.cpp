@@ -139,7 +139,7 @@ void tst_HelpViewer::opensRaisesAndCloses()
 
     viewer.Open(nullptr, dir_.filePath(QStringLiteral("absent.hlp")));
     QVERIFY(Viewers().first()->toPlainText().contains(QStringLiteral("見つかりません")));
-    QCOMPARE(Viewers().first()->windowTitle(), QStringLiteral("Chronel ヘルプ"));
+    QCOMPARE(Viewers().first()->windowTitle(), QStringLiteral("Chronel ヘルプ (表示できません)"));
     viewer.Close();
 }
 
