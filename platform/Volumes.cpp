@@ -23,5 +23,12 @@ QList<Volume> ReadableVolumes()
 bool IsVolumeReady(const QString& rootPath)
 {
     const QFileInfo root(rootPath);
-    return root.isDir() && root.isReadable() && root.isExecutable() && QStorageInfo(rootPath).isReady();
+    if (!root.isDir() || !root.isReadable() || !root.isExecutable())
+        return false;
+    // A mount point whose medium has gone is an empty folder of the volume
+    // above it: the volume itself is not there. The home folder is no mount
+    // point of its own, as a rule.
+    const QStorageInfo storage(rootPath);
+    return storage.isReady()
+        && (storage.rootPath() == QDir::cleanPath(rootPath) || QDir::cleanPath(rootPath) == QDir::homePath());
 }

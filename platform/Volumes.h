@@ -5,5 +5,6 @@
 // The mounted volumes the user can read, the home folder's first.
 QList<Volume> ReadableVolumes();
 
-// Whether the volume can be listed now.
+// Whether the volume can be listed now: it is mounted (or is the home
+// folder) and the user may list it.
 bool IsVolumeReady(const QString& rootPath);

@@ -32,9 +32,11 @@ void tst_Volumes::homeComesFirstAndEveryVolumeIsReadable()
 
 void tst_Volumes::readiness_data()
 {
-    QTest::addColumn<QString>("entry");  // in a temporary folder
+    QTest::addColumn<QString>("entry");  // in a temporary folder, or absolute
     QTest::addColumn<bool>("ready");
-    QTest::newRow("folder") << "folder" << true;
+    QTest::newRow("root") << "/" << true;
+    QTest::newRow("home") << "~" << true;
+    QTest::newRow("folder, no mount point: a medium gone") << "folder" << false;
     QTest::newRow("missing") << "gone" << false;
     QTest::newRow("plain file") << "file" << false;
 }
@@ -47,7 +49,10 @@ void tst_Volumes::readiness()
     QVERIFY(QDir(root.path()).mkdir(QStringLiteral("folder")));
     QFile file(root.filePath(QStringLiteral("file")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(IsVolumeReady(root.filePath(entry)), ready);
+    const QString path = entry == QStringLiteral("~") ? QDir::homePath()
+        : entry.startsWith(QLatin1Char('/'))           ? entry
+                                                       : root.filePath(entry);
+    QCOMPARE(IsVolumeReady(path), ready);
 }
 
 QTEST_MAIN(tst_Volumes)
