@@ -1,0 +1,60 @@
+"""Whatever the store, the file system or a hand edit hands the clock: no
+crash, no hang, nothing run."""
+
+import os
+import unittest
+
+from harness import FAKETIME_LIBRARY, Desktop, wait_until
+from test_simulated_day import OPEN_LOG_LIBRARY, read_open_log
+
+# Faked seconds per real second: one alarm a minute, one every six seconds.
+SPEED = 10
+
+
+class BadInput(unittest.TestCase):
+
+    def test_hostile_sound_paths_and_store_values(self):
+        with Desktop() as desktop:
+            marker = desktop.folder / "ran-something"
+            fifo = desktop.start_folder / "fifo.wav"
+            os.mkfifo(fifo)
+            garbage = desktop.start_folder / "garbage.wav"
+            garbage.write_bytes(os.urandom(64 * 1024))
+            injection = f"{desktop.start_folder}/x\\n\\\"'$(touch {marker})`touch {marker}`;touch {marker}.wav"
+            waves = ["/" + "a" * 99_999, injection, str(fifo), "/dev/zero", str(garbage)]
+
+            store = desktop.store_file()
+            store.parent.mkdir(parents=True)
+            lines = [b"[Alarm]"]
+            for index, wave in enumerate(waves):
+                lines += [b"Set%d=1" % index, b"Time%d=10:0%d:00" % (index, index),
+                          b'Wave%d="%s"' % (index, wave.encode()),
+                          # Control characters, an escape sequence and a lone surrogate's bytes.
+                          b"Message%d=\x01\x07\x1b[31m alarm %d \x7f\xed\xa0\x80" % (index, index)]
+            lines += [b"[Font]", b"Name=\x1b]0;title\x07", b"[Other]", b"Format=5"]
+            store.write_bytes(b"\n".join(lines) + b"\n")
+
+            log = desktop.folder / "opened-waves.log"
+            clock = desktop.start_chronel(extra_env={
+                "LD_PRELOAD": f"{OPEN_LOG_LIBRARY} {FAKETIME_LIBRARY}",
+                "FAKETIME": f"@2026-12-20 09:59:55 x{SPEED}",
+                "DONT_FAKE_MONOTONIC": "0",
+                "CHRONEL_OPEN_LOG": str(log),
+            })
+            desktop.wait_for_clock(clock)
+
+            # The last alarm's file is opened only if the FIFO, /dev/zero and
+            # the rest let the clock tick on.
+            wait_until(lambda: any(path == str(garbage) for _, path in read_open_log(log)),
+                       timeout=120, what="the alarm after the FIFO and /dev/zero")
+            self.assertIsNone(clock.poll(), "chronel ended")
+            self.assertFalse(list(desktop.folder.glob("ran-something*")), "a sound path was run")
+
+            desktop.signal(clock)
+            self.assertEqual(desktop.wait_for_exit(clock), 0)
+            saved = desktop.store()
+            self.assertEqual(sum(len(keys) for keys in saved.values()), 40)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,225 @@
+"""A whole day of the clock in a few minutes, and a clock set by an hour.
+
+The real program runs under libfaketime with its wall clock and its timers
+sped up, so that a day passes in about five minutes. Which sound started at
+which second of the clock's day comes from tests/preload/wav_open_log.so: it
+logs every opening of a .wav file with the time the program itself sees.
+"""
+
+import datetime
+import os
+import re
+import subprocess
+import threading
+import time
+import unittest
+
+from harness import BUILD, FAKETIME_LIBRARY, Desktop, wait_until
+
+OPEN_LOG_LIBRARY = BUILD / "tests" / "wav_open_log.so"
+
+# Faked seconds per real second: a day in five minutes.
+SPEED = 288
+# The clock starts at DAY_START. Start-up takes a moment of real time, which
+# is minutes of the clock's: a whole day is watched from the first second
+# after the window has shown.
+DAY_START = datetime.datetime(2026, 12, 19, 23, 40)
+DAY = datetime.timedelta(days=1)
+# A second's checks may run late, up to the span the tick replays.
+REPLAY_SPAN = datetime.timedelta(seconds=5)
+
+# Two alarms share 23:59:00: only the first of them may ring.
+ALARM_TIMES = ["00:00:00", "11:59:00", "12:00:00", "23:59:00", "23:59:00"]
+SILENT_ALARM = 4
+
+
+def write_store(desktop, format_code, times, waves):
+    lines = ["[Alarm]"]
+    for index, (alarm_time, wave) in enumerate(zip(times, waves)):
+        lines += [f"Set{index}=1", f"Time{index}={alarm_time}", f"Message{index}=alarm {index}",
+                  f"Wave{index}={wave}"]
+    lines += ["[Other]", f"Format={format_code}", "Signal=1", "SignalMessage=1"]
+    store = desktop.store_file()
+    store.parent.mkdir(parents=True, exist_ok=True)
+    store.write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
+def alarm_waves(desktop):
+    waves = []
+    for index in range(5):
+        wave = desktop.start_folder / f"alarm{index}.wav"
+        subprocess.run(["sox", "-n", "-q", "-r", "8000", "-c", "1", "-b", "16", str(wave),
+                        "synth", "0.2", "sine", str(400 + 100 * index)], check=True, timeout=30)
+        waves.append(str(wave))
+    return waves
+
+
+def read_open_log(path):
+    """[(datetime, path)] of every .wav the program opened, in order."""
+    entries = []
+    if not path.exists():
+        return entries
+    for line in path.read_text(errors="replace").splitlines():
+        match = re.match(r"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) (.*)$", line)
+        if match:
+            entries.append((datetime.datetime.strptime(match[1], "%Y-%m-%d %H:%M:%S.%f"), match[2]))
+    return entries
+
+
+def process_figures(pid):
+    """(resident memory in kB, open file descriptors) of a process."""
+    with open(f"/proc/{pid}/status") as status:
+        rss = next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+    return rss, len(os.listdir(f"/proc/{pid}/fd"))
+
+
+def top_level_windows(desktop, process):
+    """Every top-level X window of a process, shown or not."""
+    result = subprocess.run(["xdotool", "search", "--pid", str(process.pid)], env=desktop.env,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30)
+    return result.stdout.split()
+
+
+class ClockRun:
+    """One sped-up run of the clock through the day, in a desktop of its own."""
+
+    def __init__(self, format_code):
+        self.format_code = format_code
+        self.error = None
+        self.figures = {}
+
+    def __call__(self):
+        try:
+            self._run()
+        except BaseException as error:  # reported by the test thread
+            self.error = error
+
+    def _run(self):
+        with Desktop() as desktop:
+            self.waves = alarm_waves(desktop)
+            self.signal_wave = str(desktop.start_folder / "chronel.wav")
+            write_store(desktop, self.format_code, ALARM_TIMES, self.waves)
+            log = desktop.folder / "opened-waves.log"
+            started = time.monotonic()
+            clock = desktop.start_chronel(extra_env={
+                "LD_PRELOAD": f"{OPEN_LOG_LIBRARY} {FAKETIME_LIBRARY}",
+                "FAKETIME": f"@{DAY_START:%Y-%m-%d %H:%M:%S} x{SPEED}",
+                "DONT_FAKE_MONOTONIC": "0",
+                "CHRONEL_OPEN_LOG": str(log),
+            })
+            desktop.wait_for_clock(clock)
+            shown = DAY_START + datetime.timedelta(seconds=(time.monotonic() - started + 0.5) * SPEED)
+            self.observed_from = shown.replace(microsecond=0) + datetime.timedelta(seconds=1)
+            self.day_end = self.observed_from + DAY
+
+            def real_seconds_until(moment):
+                return started + (moment - DAY_START).total_seconds() / SPEED - time.monotonic()
+
+            def figures_at(moment):
+                time.sleep(max(0.0, real_seconds_until(moment)))
+                if clock.poll() is not None:
+                    raise AssertionError(f"chronel ended with {clock.returncode} during the day")
+                rss, descriptors = process_figures(clock.pid)
+                return {"rss_kb": rss, "fds": descriptors, "windows": len(top_level_windows(desktop, clock))}
+
+            # Half past an hour: no sound plays and no message window is open.
+            self.figures["first hour"] = figures_at(DAY_START + datetime.timedelta(hours=1, minutes=32))
+            self.figures["end"] = figures_at(DAY_START + DAY - datetime.timedelta(minutes=9, seconds=30))
+            time.sleep(max(0.0, real_seconds_until(self.day_end)))
+            desktop.signal(clock)
+            desktop.wait_for_exit(clock)
+            self.opened = read_open_log(log)
+
+
+class SimulatedDayTest(unittest.TestCase):
+
+    def test_day_in_format_5_and_4(self):
+        runs = [ClockRun(5), ClockRun(4)]
+        threads = [threading.Thread(target=run) for run in runs]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(timeout=3600)
+        for run in runs:
+            with self.subTest(format=run.format_code):
+                if run.error:
+                    raise run.error
+                self.check_day(run)
+
+    def check_day(self, run):
+        watched = (run.observed_from, run.day_end)
+        expected = []  # (first second, wave)
+        for index, alarm_time in enumerate(ALARM_TIMES):
+            if index == SILENT_ALARM:
+                continue
+            for day in (DAY_START.date(), run.day_end.date()):
+                moment = datetime.datetime.combine(day, datetime.time.fromisoformat(alarm_time))
+                if watched[0] <= moment < watched[1]:
+                    expected.append((moment, run.waves[index]))
+        for hour in range(26):
+            moment = DAY_START.replace(minute=59, second=57) + datetime.timedelta(hours=hour)
+            if watched[0] <= moment < watched[1]:
+                expected.append((moment, run.signal_wave))
+        # Every alarm time once a day (23:59:00 once or twice) and 24 signals.
+        self.assertGreaterEqual(len(expected), 4 + 24)
+
+        unexplained = [entry for entry in run.opened if watched[0] <= entry[0]]
+        for moment, wave in expected:
+            rang = [entry for entry in run.opened
+                    if entry[1] == wave and moment <= entry[0] < moment + datetime.timedelta(seconds=1) + REPLAY_SPAN]
+            self.assertTrue(rang, f"{wave} did not start at {moment}")
+            for entry in rang:
+                unexplained.remove(entry)
+        self.assertEqual(unexplained, [], "sounds started at other times")
+        self.assertFalse([entry for entry in run.opened if entry[1] == run.waves[SILENT_ALARM]])
+
+        first, end = run.figures["first hour"], run.figures["end"]
+        print(f"format {run.format_code}: {len(run.opened)} sound starts for {len(expected)} events; "
+              f"figures after the first hour {first}, at the end {end}")
+        self.assertLessEqual(end["rss_kb"] - first["rss_kb"], 2048)
+        self.assertLessEqual(end["fds"], first["fds"])
+        self.assertLessEqual(end["windows"], first["windows"])
+
+    def test_clock_set_forward_and_back_by_an_hour(self):
+        # 11:30:00 lies in the hour skipped forward, and is just past after
+        # the jump back: it must ring neither time. 12:30:00 rings between.
+        times = ["11:30:00", "12:30:00", "12:00:00", "12:00:00", "12:00:00"]
+        with Desktop() as desktop:
+            waves = alarm_waves(desktop)
+            write_store(desktop, 5, times, waves)
+            for index in (2, 3, 4):
+                desktop.store_file().write_text(
+                    desktop.store_file().read_text().replace(f"Set{index}=1", f"Set{index}=0"))
+            log = desktop.folder / "opened-waves.log"
+            clock_file = desktop.folder / "faketime"
+            clock_file.write_text("@2026-12-20 11:29:40\n")
+            started = time.monotonic()
+            clock = desktop.start_chronel(extra_env={
+                "LD_PRELOAD": f"{OPEN_LOG_LIBRARY} {FAKETIME_LIBRARY}",
+                "FAKETIME_TIMESTAMP_FILE": str(clock_file),
+                "FAKETIME_NO_CACHE": "1",
+                "DONT_FAKE_MONOTONIC": "1",
+                "CHRONEL_OPEN_LOG": str(log),
+            })
+            desktop.wait_for_clock(clock)
+            self.assertLess(time.monotonic() - started, 15, "the clock took too long to start")
+            # The same start an hour later: the clock jumps forward by an hour.
+            clock_file.write_text("@2026-12-20 12:29:40\n")
+            wait_until(lambda: any(wave == waves[1] for _, wave in read_open_log(log)), timeout=30,
+                       what="the 12:30:00 alarm after the jump forward")
+            # And an hour back, to just past the 11:30:00 alarm.
+            clock_file.write_text("@2026-12-20 11:29:40\n")
+            time.sleep(4)
+            self.assertIsNone(clock.poll(), "chronel ended after the clock was set back")
+            desktop.signal(clock)
+            desktop.wait_for_exit(clock)
+            opened = read_open_log(log)
+
+        self.assertEqual({wave for _, wave in opened}, {waves[1]}, opened)
+        alarm = datetime.datetime(2026, 12, 20, 12, 30)
+        self.assertTrue(all(alarm <= moment < alarm + datetime.timedelta(seconds=1) + REPLAY_SPAN
+                            for moment, _ in opened), opened)
+
+
+if __name__ == "__main__":
+    unittest.main()
