@@ -5,7 +5,7 @@
 #include "dialogs/WindowStyle.h"
 #include "dialogs/frmMessage.h"
 #include "dialogs/frmSelect.h"
-#include "model/Rounding.h"
+#include "model/AlarmTimeFields.h"
 #include "model/TextForms.h"
 #include "platform/Platform.h"
 
@@ -42,24 +42,6 @@ constexpr quint32 GreyText = 0x808080;
 const std::array<QString, AlarmCount> RowCaptions{
     QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"), QStringLiteral("４"),
     QStringLiteral("５")};
-
-QString TwoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-// An hour or minute field of a stored alarm time. The dialog only ever
-// stores two-digit numbers; a field edited into something else outside the
-// program (no number, or one out of range) reads as 0, so the dialog still
-// opens and shows 00 for it.
-int TimeField(const QString& text, int maximum)
-{
-    const std::optional<double> number = NumberFromText(text);
-    if (!number)
-        return 0;
-    const double value = RoundHalfEven(*number);
-    return value >= 0 && value <= maximum ? static_cast<int>(value) : 0;
-}
 
 QScrollBar* TimeScrollBar(QWidget* parent, int maximum, int largeStep)
 {
@@ -171,13 +153,11 @@ void frmAlarm::Load()
     for (int index = 0; index < AlarmCount; ++index) {
         // Only 1 arms a row; any other stored value shows it unarmed.
         chkAlarm[index]->setChecked(settings.AlarmSet[index] == 1);
-        const QString& time = settings.AlarmTime[index];
-        const int hour = TimeField(time.mid(0, 2), 23);
-        lblHour[index]->setText(TwoDigits(hour));
-        scrHour[index]->setValue(hour);
-        const int minute = TimeField(time.mid(3, 2), 59);
-        lblMinute[index]->setText(TwoDigits(minute));
-        scrMinute[index]->setValue(minute);
+        const AlarmTimeFields time = CutAlarmTime(settings.AlarmTime[index]);
+        lblHour[index]->setText(TwoDigitText(time.hour));
+        scrHour[index]->setValue(time.hour);
+        lblMinute[index]->setText(TwoDigitText(time.minute));
+        scrMinute[index]->setValue(time.minute);
         // Each text box shows the start of its text, as a text box does that
         // nobody has typed into yet.
         txtMessage[index]->setText(settings.AlarmMessage[index]);
@@ -205,12 +185,12 @@ void frmAlarm::chkAlarm_Click(int index)
 
 void frmAlarm::scrHour_Change(int index)
 {
-    lblHour[index]->setText(TwoDigits(scrHour[index]->value()));
+    lblHour[index]->setText(TwoDigitText(scrHour[index]->value()));
 }
 
 void frmAlarm::scrMinute_Change(int index)
 {
-    lblMinute[index]->setText(TwoDigits(scrMinute[index]->value()));
+    lblMinute[index]->setText(TwoDigitText(scrMinute[index]->value()));
 }
 
 void frmAlarm::cmdRefer_Click(int index)
@@ -264,8 +244,7 @@ void frmAlarm::cmdOK_Click()
     Settings& settings = context_.settings;
     for (int index = 0; index < AlarmCount; ++index) {
         settings.AlarmSet[index] = chkAlarm[index]->isChecked() ? 1 : 0;
-        settings.AlarmTime[index] = lblHour[index]->text() + QLatin1Char(':') + lblMinute[index]->text()
-            + QStringLiteral(":00");
+        settings.AlarmTime[index] = BuildAlarmTime(lblHour[index]->text(), lblMinute[index]->text());
         settings.AlarmMessage[index] = txtMessage[index]->text();
         settings.AlarmWave[index] = txtWave[index]->text();
     }

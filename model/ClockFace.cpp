@@ -1,13 +1,9 @@
 #include "model/ClockFace.h"
 
 #include "model/Settings.h"
+#include "model/TextForms.h"
 
 namespace {
-
-QString TwoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
 
 // hh:mm[:ss] from the time text, in 24-hour or 12-hour form.
 QString TimePart(qint16 formatCode, const QString& timeText)
@@ -18,7 +14,7 @@ QString TimePart(qint16 formatCode, const QString& timeText)
         const int hour24 = hour.toInt();
         prefix = hour24 < 12 ? QStringLiteral("AM ") : QStringLiteral("PM ");
         const int hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
-        hour = TwoDigits(hour12);
+        hour = TwoDigitText(hour12);
     }
     const QString rest = (formatCode & FormatCode::Seconds) ? timeText.mid(2, 6) : timeText.mid(2, 3);
     return prefix + hour + rest;
@@ -32,7 +28,7 @@ QString FormatClockText(qint16 formatCode, const QString& timeText, const QDateT
     QString text = TimePart(formatCode, timeText);
     if (formatCode & FormatCode::MonthDay) {
         const QDate date = now.date();
-        text.prepend(TwoDigits(date.month()) + QLatin1Char('/') + TwoDigits(date.day()) + QLatin1Char('/')
+        text.prepend(TwoDigitText(date.month()) + QLatin1Char('/') + TwoDigitText(date.day()) + QLatin1Char('/')
                      + locale.dayName(date.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' '));
     }
     return text;

@@ -24,6 +24,11 @@ QString SingleNumberText(float value)
     return DecimalNumberText(QString::number(static_cast<double>(value), 'e', 6).toDouble());
 }
 
+QString TwoDigitText(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
 std::optional<double> NumberFromText(const QString& text)
 {
     static const QRegularExpression plainNumber(

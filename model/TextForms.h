@@ -17,6 +17,10 @@ QString DecimalNumberText(double value);
 // pixel is written 1.333333.
 QString SingleNumberText(float value);
 
+// A whole number in at least two digits, with a leading zero below ten (the
+// pattern "00"): 7 gives "07", 23 gives "23".
+QString TwoDigitText(int value);
+
 // A stored text read as a number: optional spaces around a plain decimal
 // number, with "." as the decimal point and an optional exponent. Anything
 // else (empty, "0x10", "12abc", "nan", "inf") is no number.
