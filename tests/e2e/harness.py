@@ -258,9 +258,31 @@ class Desktop(contextlib.ExitStack):
         self._spawn("openbox", ["openbox", "--sm-disable"])
         wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x(["xprop", "-root"]),
                    timeout=10, what="openbox to manage the screen")
+        self._wait_until_openbox_frames()
         if self.compositor:
             self._spawn("xcompmgr", ["xcompmgr"])
             wait_until(self._compositor_runs, timeout=10, what="xcompmgr to take the screen")
+
+    def _wait_until_openbox_frames(self, attempts=10):
+        """Openbox is ready once it frames a probe window. A window mapped in
+        its first moments can stay unmanaged for good (seen on a loaded
+        machine: the clock never appeared), so the probe is made again until
+        one is framed."""
+        clients = lambda: "0x" in self.x(["xprop", "-root", "_NET_CLIENT_LIST"])
+        for _ in range(attempts):
+            probe = subprocess.Popen(["xlogo", "-geometry", "20x20+0+0"], env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                framed = wait_until(clients, timeout=2, what="openbox to frame a window")
+            except AssertionError:
+                framed = False
+            finally:
+                probe.kill()
+                probe.wait(timeout=HANG_GUARD)
+            if framed:
+                wait_until(lambda: not clients(), timeout=10, what="the probe window to go")
+                return
+        raise RuntimeError("openbox frames no window")
 
     def set_desktop_color(self, color):
         """Paints the desktop in one colour, as a wallpaper: a root pixmap

@@ -12,7 +12,7 @@ import re
 import subprocess
 from dataclasses import dataclass
 
-from harness import HANG_GUARD, wait_until
+from harness import wait_until
 
 # Menu items counted from the top (Down presses) or from the bottom (Up presses).
 VERSION = 4
@@ -45,30 +45,8 @@ class Clock:
         return (self.geometry.x + 10, self.geometry.y + self.geometry.height // 2)
 
 
-def wait_until_openbox_manages(desktop, attempts=10):
-    """Openbox is ready once it frames a probe window. One mapped in its first
-    moments can stay unmanaged for good (seen on a loaded machine), and so
-    would the clock: the probe is made again until one is framed."""
-    clients = lambda: "0x" in desktop.x(["xprop", "-root", "_NET_CLIENT_LIST"])
-    for _ in range(attempts):
-        probe = subprocess.Popen(["xlogo", "-geometry", "20x20+0+0"], env=desktop.env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            managed = wait_until(clients, timeout=2, what="openbox to frame a window")
-        except AssertionError:
-            managed = False
-        finally:
-            probe.kill()
-            probe.wait(timeout=HANG_GUARD)
-        if managed:
-            wait_until(lambda: not clients(), timeout=TIMEOUT, what="the probe window to go")
-            return
-    raise AssertionError("openbox frames no window")
-
-
 def start_clock(desktop):
     """Starts chronel in its logind session and waits for its window."""
-    wait_until_openbox_manages(desktop)
     process = desktop.start_chronel(extra_env={"XDG_SESSION_ID": SESSION_ID})
     window = desktop.wait_for_clock(process, timeout=TIMEOUT)
     wait_until(desktop.store_file().exists, timeout=TIMEOUT, what="the settings written at start-up")
