@@ -25,7 +25,7 @@ QString BuildDateText(const QString& year, const QString& month, const QString& 
 
 QString TwoDigitField(int value)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    return TwoDigitText(value);
 }
 
 std::optional<qint16> FieldValue(const QString& text)
