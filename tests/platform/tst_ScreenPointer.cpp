@@ -1,0 +1,44 @@
+#include "platform/ScreenPointer.h"
+
+#include <QApplication>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(MousePointer)
+
+class tst_ScreenPointer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void setsOneOverrideAtATime_data();
+    void setsOneOverrideAtATime();
+};
+
+// Pointers set one after the other, and what the whole screen shows then.
+void tst_ScreenPointer::setsOneOverrideAtATime_data()
+{
+    QTest::addColumn<QList<MousePointer>>("pointers");
+    QTest::addColumn<int>("shape"); // -1: no override, every window's own pointer
+    using P = MousePointer;
+    QTest::newRow("hourglass while a dialog loads") << QList<P>{P::Hourglass} << int(Qt::WaitCursor);
+    QTest::newRow("arrow with hourglass for a quick exit") << QList<P>{P::ArrowHourglass} << int(Qt::BusyCursor);
+    QTest::newRow("the arrow gives the windows their own back") << QList<P>{P::Hourglass, P::Arrow} << -1;
+    QTest::newRow("one arrow undoes any number of calls")
+        << QList<P>{P::Hourglass, P::ArrowHourglass, P::Hourglass, P::Arrow} << -1;
+    QTest::newRow("the last one set shows") << QList<P>{P::Hourglass, P::ArrowHourglass} << int(Qt::BusyCursor);
+    QTest::newRow("an arrow without an override changes nothing") << QList<P>{P::Arrow} << -1;
+}
+
+void tst_ScreenPointer::setsOneOverrideAtATime()
+{
+    QFETCH(QList<MousePointer>, pointers);
+    QFETCH(int, shape);
+    for (MousePointer pointer : pointers)
+        SetScreenPointer(pointer);
+    const QCursor* shown = QGuiApplication::overrideCursor();
+    QCOMPARE(shown ? int(shown->shape()) : -1, shape);
+    SetScreenPointer(MousePointer::Arrow);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+QTEST_MAIN(tst_ScreenPointer)
+#include "tst_ScreenPointer.moc"
