@@ -153,12 +153,13 @@ class InstallTest(unittest.TestCase):
         companions = Path(self.entry["Path"])
         signal_sound = measure(companions / "chronel.wav")
         with Desktop() as desktop, OpenedFiles(companions) as opened, desktop.pulse.record() as recording:
-            # Started at xx:59:55: the time signal begins at xx:59:57.
+            # The time signal begins at xx:59:57. The clock's start-up, which
+            # takes up to a few seconds on a busy machine, must be over by then.
             clock = launch(desktop, self.entry_file, self.prefix / "bin/chronel",
-                           faketime=time.strftime("@%Y-%m-%d %H:59:55"))
+                           faketime=time.strftime("@%Y-%m-%d %H:59:45"))
             self.assertEqual(Path(os.readlink(f"/proc/{clock.pid}/cwd")), companions)
 
-            self.assertTrue(recording.wait_for_sound(timeout=15), "no time signal was heard")
+            self.assertTrue(recording.wait_for_sound(timeout=25), "no time signal was heard")
             self.assertTrue(opened.wait_for("chronel.wav", timeout=5))
             begun = recording.first_sound_index()
             recording.wait_for_samples(begun + int((signal_sound["Length (seconds)"] + 1) * recording.rate),
