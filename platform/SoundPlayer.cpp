@@ -3,6 +3,7 @@
 #include "platform/SoundFileSource.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QAudioSink>
 #include <QAudioDevice>
 #include <QBuffer>
@@ -21,6 +22,10 @@ constexpr double BeepPitch = 880; // Hz
 constexpr double BeepSeconds = 0.15;
 constexpr double BeepFadeSeconds = 0.005;
 constexpr double BeepLevel = 0.5; // of full scale
+
+// What the sound server holds ahead of the sound being heard: enough to
+// ride out a busy moment of the event loop, which feeds it.
+constexpr qint64 BufferUs = 250'000;
 
 // Time left for the sound server to play out what it holds, beyond the sink's
 // buffer, before a finished sound is released.
@@ -51,53 +56,86 @@ QByteArray BeepSamples()
 
 } // namespace
 
-// Stops a sink before it goes, and lets it go from the event loop: a sink
-// destroyed while playing would still run the feed it had queued, on a stream
-// it has already closed; and its destruction runs pending events, which must
-// not happen in the middle of starting the next sound.
-struct StopAndDeleteLater {
-    void operator()(QAudioSink* sink) const
-    {
-        sink->stop();
-        sink->deleteLater();
-    }
-};
-
 struct SoundPlayer::Impl {
-    QByteArray beep;
-    // The sound playing; what feeds it is the sink's child and goes with it.
-    std::unique_ptr<QAudioSink, StopAndDeleteLater> sink;
+    Impl()
+    {
+        playOut.setSingleShot(true);
+        QObject::connect(&playOut, &QTimer::timeout, &receiver, [this] { Stop(); });
+    }
+    ~Impl() { Stop(); }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
-    void Stop() { sink.reset(); }
+    // A sink for one output and sample format. Sinks are kept, stopped, for
+    // the life of the program and used again: the sound server may still
+    // call back a sink that has played to its end, and a sink destroyed
+    // while playing runs feed calls it had queued on a stream already closed.
+    struct Output {
+        QAudioDevice device;
+        QAudioFormat format;
+        QPointer<QAudioSink> sink;
+    };
+
+    QByteArray beep;
+    // The context of every connection: nothing arrives once the player is gone.
+    QObject receiver;
+    // Runs from the last samples handed to the sink until they have been heard.
+    QTimer playOut;
+    QList<Output> outputs;
+    // The sound playing and what feeds it.
+    QPointer<QAudioSink> playing;
+    std::unique_ptr<QIODevice> source;
+
+    void Stop()
+    {
+        playOut.stop();
+        if (playing)
+            playing->stop();
+        playing = nullptr;
+        source.reset();
+    }
+
+    QAudioSink* SinkFor(const QAudioDevice& device, const QAudioFormat& format)
+    {
+        for (const Output& output : std::as_const(outputs)) {
+            if (output.sink && output.device == device && output.format == format)
+                return output.sink;
+        }
+        // The application owns the sinks, so that none is destroyed before
+        // the event loop has ended.
+        auto* sink = new QAudioSink(device, format, QCoreApplication::instance());
+        // The sink goes idle when the source is used up (or falls behind for
+        // a moment). Once it is used up, the sink still holds up to a buffer
+        // of sound to play out; after that the sound is released and the file
+        // closed. The signal may come from the sound server's thread, and
+        // late, after the sink has been given another sound.
+        QObject::connect(sink, &QAudioSink::stateChanged, &receiver, [this, sink](QAudio::State state) {
+            if (playing != sink || state != QAudio::IdleState || source->bytesAvailable() > 0)
+                return;
+            const auto buffered = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::microseconds(sink->format().durationForBytes(sink->bufferSize())));
+            playOut.start(buffered + PlayOutMargin);
+        });
+        outputs.append({device, format, sink});
+        return sink;
+    }
 
     // Starts a sound; false when there is no output or it refused the sound.
     bool Start(std::unique_ptr<QIODevice> data, const QAudioFormat& format)
     {
         Stop();
         // Without an output (no sound server) there is nothing to start.
-        const QAudioDevice output = QMediaDevices::defaultAudioOutput();
-        if (output.isNull())
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull())
             return false;
-        sink.reset(new QAudioSink(output, format));
-        QAudioSink* playing = sink.get();
-        QIODevice* source = data.release();
-        source->setParent(playing);
-        // The sink goes idle when the source is used up (or falls behind for
-        // a moment). Once it is used up, the sink still holds up to a buffer
-        // of sound to play out; after that the sound is released and the file
-        // closed, unless another sound has taken its place meanwhile.
-        QObject::connect(playing, &QAudioSink::stateChanged, playing, [this, playing, source](QAudio::State state) {
-            if (state != QAudio::IdleState || source->bytesAvailable() > 0)
-                return;
-            const auto buffered = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::microseconds(playing->format().durationForBytes(playing->bufferSize())));
-            QTimer::singleShot(buffered + PlayOutMargin, playing, [this, playing] {
-                if (sink.get() == playing)
-                    Stop();
-            });
-        });
-        playing->start(source);
-        if (playing->error() == QAudio::NoError && playing->state() != QAudio::StoppedState)
+        QAudioSink* sink = SinkFor(device, format);
+        source = std::move(data);
+        playing = sink;
+        // Asked for on every start: a sink used again would otherwise ask
+        // for the size the server granted last time, smaller each time.
+        sink->setBufferSize(format.bytesForDuration(BufferUs));
+        sink->start(source.get());
+        if (sink->error() == QAudio::NoError && sink->state() != QAudio::StoppedState)
             return true;
         Stop();
         return false;

@@ -219,6 +219,16 @@ class Recording:
                 return start + index
         return None
 
+    def loud_samples(self, start, end, threshold=SOUND_THRESHOLD):
+        """How many samples in [start, end) are louder than `threshold`."""
+        with self._lock:
+            samples = self._samples[start:end]
+        return sum(1 for value in samples if abs(value) > threshold)
+
+    def index_at(self, moment):
+        """The index of the sample that left the sink at monotonic time `moment`."""
+        return max(0, int((moment - self.sample_time(0)) * self.rate))
+
     def wait_for_sound(self, timeout, start=0, threshold=SOUND_THRESHOLD):
         """Waits until a sample at or after index `start` is sound; True when one was."""
         return _wait_until(lambda: self.first_sound_index(start, threshold) is not None, timeout)

@@ -52,11 +52,14 @@ class SoundTest(unittest.TestCase):
         cls.env = {**os.environ, "QT_QPA_PLATFORM": "offscreen", "XDG_RUNTIME_DIR": str(runtime)}
 
     def play(self, *files, hold_ms=300, env=None):
-        """Plays the files through the program's sound player, one after the other."""
+        """Plays the files through the program's sound player, one after the
+        other; returns the monotonic times at which the calls returned."""
         result = subprocess.run([str(PLAY_SOUND), "--hold", str(hold_ms), *map(str, files)],
                                 env=env or self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 timeout=HANG_GUARD_SECONDS)
         self.assertEqual(result.returncode, 0, result.stderr.decode(errors="replace"))
+        return [float(line.split()[1]) for line in result.stdout.decode().splitlines()
+                if line.startswith("returned")]
 
     def heard(self, name, *files, hold_ms=300):
         """What the sink played while the files were played, measured by sox."""
@@ -100,6 +103,23 @@ class SoundTest(unittest.TestCase):
         figures = self.heard("replaced", long_tone, short_tone, hold_ms=200)
         self.assertLess(figures["Length (seconds)"], 1.5)
         self.assertGreater(figures["Length (seconds)"], 0.3)
+
+    def test_each_of_many_plays_in_a_row_is_heard_whole(self):
+        # As the hourly signal and the alarms do all day long, in one process.
+        tone = self.folder / "again.wav"
+        make_tone(tone, ["-b", "16"], 44100, 2, 880, seconds=0.2)
+        plays = 8
+        with self.pulse.record() as recording:
+            returns = self.play(*[tone] * plays, hold_ms=400)
+            recording.wait_for_samples(recording.sample_count() + recording.rate // 5, timeout=10)
+            slots = [recording.index_at(moment) for moment in returns] + [recording.sample_count()]
+            # Nearly every sample of a 0.2 s sine at half scale is above silence.
+            expected = 0.2 * recording.rate * 0.9
+            heard = [recording.loud_samples(start, end) for start, end in zip(slots, slots[1:])]
+        self.assertEqual(len(heard), plays)
+        for play, count in enumerate(heard):
+            self.assertGreater(count, expected, f"play {play + 1} of {plays}: {heard}")
+            self.assertLess(count, 0.2 * recording.rate * 1.1, f"play {play + 1} of {plays}: {heard}")
 
     def test_files_that_cannot_be_played_play_nothing(self):
         good = self.folder / "good.wav"

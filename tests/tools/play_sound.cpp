@@ -15,10 +15,20 @@
 
 namespace {
 
+constexpr int SettleMs = 100;
+
 double MonotonicSeconds()
 {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs the event loop for a while.
+void Hold(int ms)
+{
+    QEventLoop hold;
+    QTimer::singleShot(ms, &hold, &QEventLoop::quit);
+    hold.exec();
 }
 
 } // namespace
@@ -33,19 +43,21 @@ int main(int argc, char* argv[])
         arguments = arguments.mid(2);
     }
 
-    SoundPlayer player;
-    for (const QString& file : arguments) {
-        const double before = MonotonicSeconds();
-        if (file == QLatin1String("beep"))
-            player.Beep();
-        else
-            player.Play(file);
-        const double after = MonotonicSeconds();
-        std::printf("returned %.6f took %.6f\n", after, after - before);
-        std::fflush(stdout);
-        QEventLoop hold;
-        QTimer::singleShot(holdMs, &hold, &QEventLoop::quit);
-        hold.exec();
+    {
+        SoundPlayer player;
+        for (const QString& file : arguments) {
+            const double before = MonotonicSeconds();
+            if (file == QLatin1String("beep"))
+                player.Beep();
+            else
+                player.Play(file);
+            const double after = MonotonicSeconds();
+            std::printf("returned %.6f took %.6f\n", after, after - before);
+            std::fflush(stdout);
+            Hold(holdMs);
+        }
     }
+    // The sound server's thread settles before the audio system is torn down.
+    Hold(SettleMs);
     return 0;
 }
