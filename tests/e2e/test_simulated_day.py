@@ -18,8 +18,11 @@ from harness import BUILD, FAKETIME_LIBRARY, Desktop, wait_until
 
 OPEN_LOG_LIBRARY = BUILD / "tests" / "wav_open_log.so"
 
-# Faked seconds per real second: a day in five minutes.
-SPEED = 288
+# Faked seconds per real second: a day in a quarter of an hour. The clock
+# catches up on at most five seconds it could not see; at this speed that is
+# 50 ms of real time, longer than a message window takes to open on a loaded
+# machine, as at 11:59:57 just before the 12:00:00 alarm.
+SPEED = 100
 # The clock starts at DAY_START. Start-up takes a moment of real time, which
 # is minutes of the clock's: a whole day is watched from the first second
 # after the window has shown.
@@ -127,7 +130,7 @@ class ClockRun:
             self.figures["end"] = figures_at(DAY_START + DAY - datetime.timedelta(minutes=9, seconds=30))
             time.sleep(max(0.0, real_seconds_until(self.day_end)))
             desktop.signal(clock)
-            desktop.wait_for_exit(clock)
+            desktop.wait_for_exit(clock, timeout=60)
             self.opened = read_open_log(log)
 
 
