@@ -12,6 +12,8 @@ class frmMessage;
 // other process-wide values.
 struct ChronelContext {
     explicit ChronelContext(Platform& platform) : platform(platform) {}
+    // Takes the message window along when it is still open.
+    ~ChronelContext();
     ChronelContext(const ChronelContext&) = delete;
     ChronelContext& operator=(const ChronelContext&) = delete;
 

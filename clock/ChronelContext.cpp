@@ -1,0 +1,8 @@
+#include "clock/ChronelContext.h"
+
+#include "dialogs/frmMessage.h"
+
+ChronelContext::~ChronelContext()
+{
+    delete messageWindow;
+}
