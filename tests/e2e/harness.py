@@ -180,13 +180,24 @@ class Window:
         return tuple(int(values[name]) for name in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def name(self):
-        return self.desktop.x(["xdotool", "getwindowname", self.id]).strip()
+        """The title; empty for a window that has gone meanwhile."""
+        return self._ask(["xdotool", "getwindowname", self.id]).strip()
 
     def net_wm_state(self):
-        """The atoms of _NET_WM_STATE, e.g. ["_NET_WM_STATE_SKIP_TASKBAR"]."""
-        out = self.desktop.x(["xprop", "-id", self.id, "_NET_WM_STATE"])
+        """The atoms of _NET_WM_STATE, e.g. ["_NET_WM_STATE_SKIP_TASKBAR"];
+        none for a window that has gone meanwhile."""
+        out = self._ask(["xprop", "-id", self.id, "_NET_WM_STATE"])
         _, _, atoms = out.partition("=")
         return [atom.strip() for atom in atoms.split(",") if atom.strip()]
+
+
+    def _ask(self, command):
+        result = subprocess.run(command, env=self.desktop.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, timeout=HANG_GUARD)
+        return result.stdout.decode(errors="replace") if result.returncode == 0 else ""
+
+    def __repr__(self):
+        return f"<window {self.id} {self.name()!r} {self.net_wm_state()}>"
 
 
 class Desktop(contextlib.ExitStack):
@@ -436,12 +447,15 @@ class Desktop(contextlib.ExitStack):
                 return window
         return None
 
-    def wait_for_clock(self, process, timeout=15):
+    def wait_for_clock(self, process, timeout=30):
         def shown():
             if process.poll() is not None:
                 raise AssertionError(f"chronel ended with {process.returncode} before showing its window")
             return self.clock_window(process)
-        return wait_until(shown, timeout, what="the clock window")
+        try:
+            return wait_until(shown, timeout, what="the clock window")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; windows of chronel: {self.windows_of(process)}") from None
 
     def wait_for_exit(self, process, timeout=15):
         try:

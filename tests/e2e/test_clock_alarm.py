@@ -1,0 +1,52 @@
+"""The clock rings on its own: the default alarm at 11:55:00 and the hourly
+time signal three seconds before the hour, heard at a null sink."""
+
+import subprocess
+import time
+import unittest
+
+from harness import Desktop, wait_until
+from pulse import measure
+
+SIGNAL_PITCH = 1000  # Hz, of the test's own chronel.wav
+SIGNAL_SECONDS = 0.5
+
+
+class Ringing(unittest.TestCase):
+    def test_default_alarm_beeps_and_shows_its_message_for_ten_seconds(self):
+        with Desktop() as desktop, desktop.pulse.record() as recording:
+            # A few seconds before the alarm, so that a slow start does not
+            # miss it.
+            clock = desktop.start_chronel(faketime="@2026-12-20 11:54:55")
+            desktop.wait_for_clock(clock)
+            self.assertTrue(recording.wait_for_sound(timeout=20), "no beep was heard")
+
+            def message_window():
+                return [window for window in desktop.windows_of(clock)
+                        if "_NET_WM_STATE_SKIP_TASKBAR" not in window.net_wm_state()]
+            message = wait_until(message_window, timeout=10, what="the message window")[0]
+            self.assertEqual(message.name(), "Chronel")
+            # It closes by itself ten seconds after it opened.
+            time.sleep(3)
+            self.assertTrue(message_window(), "the message window closed too soon")
+            wait_until(lambda: not message_window(), timeout=20, what="the message window to close")
+            self.assertIsNone(clock.poll())
+
+    def test_time_signal_plays_chronel_wav_before_the_hour(self):
+        with Desktop() as desktop:
+            subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", "-b", "16",
+                            str(desktop.start_folder / "chronel.wav"), "synth", str(SIGNAL_SECONDS),
+                            "sine", str(SIGNAL_PITCH), "vol", "0.5"], check=True, timeout=60)
+            with desktop.pulse.record() as recording:
+                clock = desktop.start_chronel(faketime="@2026-12-20 11:59:52")
+                desktop.wait_for_clock(clock)
+                self.assertTrue(recording.wait_for_sound(timeout=20), "the time signal was not heard")
+                start = recording.first_sound_index()
+                recording.wait_for_samples(start + int(recording.rate * (SIGNAL_SECONDS + 0.5)), timeout=10)
+                heard = measure(recording.save(desktop.folder / "heard.wav"))
+            self.assertAlmostEqual(heard["Rough frequency"], SIGNAL_PITCH, delta=SIGNAL_PITCH * 0.05)
+            self.assertAlmostEqual(heard["Length (seconds)"], SIGNAL_SECONDS, delta=0.15)
+
+
+if __name__ == "__main__":
+    unittest.main()
