@@ -149,24 +149,26 @@ void frmChronel::RedrawTick()
     Platform& platform = context_.platform;
     const Settings& s = context_.settings;
     const QString timeText = platform.TimeText();
-    const QDateTime now = platform.Now();
-    const QString text = FormatClockText(s.FormatCode, timeText, now);
-    const qint16 digit = LastCharacterValue(text);
-    if (digit != LastDigit) {
-        const QString caption = DisplayCaption(text);
-        SetCaption(*lblChronel, caption);
-        SetCaption(*lblShadow, caption);
-        LastDigit = digit;
+    // Nine of ten ticks at 100 ms read the second the tick before read: its
+    // text, its last digit and the timer's phase are as they were.
+    if (timeText != lastTickTime_) {
+        const QDateTime now = platform.Now();
+        const QString text = FormatClockText(s.FormatCode, timeText, now);
+        const qint16 digit = LastCharacterValue(text);
+        if (digit != LastDigit) {
+            const QString caption = DisplayCaption(text);
+            SetCaption(*lblChronel, caption);
+            SetCaption(*lblShadow, caption);
+            LastDigit = digit;
+        }
+        // Seconds that went by unseen (the program was held up) still ring.
+        for (const QString& skipped : SkippedSeconds(lastTickTime_, timeText))
+            TickChecks(skipped, s, SignalWavePath, *tickOutputs_);
+        if (TickPhaseDrifted(now.time().msec(), timChronel->interval()))
+            AlignTick();
     }
-
-    // Seconds that went by unseen (the program was held up) still ring.
-    for (const QString& skipped : SkippedSeconds(lastTickTime_, timeText))
-        TickChecks(skipped, s, SignalWavePath, *tickOutputs_);
     TickChecks(timeText, s, SignalWavePath, *tickOutputs_);
     lastTickTime_ = timeText;
-
-    if (TickPhaseDrifted(now.time().msec(), timChronel->interval()))
-        AlignTick();
 }
 
 void frmChronel::SetTickInterval(int intervalMs)

@@ -35,6 +35,8 @@ bool TickPhaseDrifted(int msIntoSecond, int intervalMs)
 
 QStringList SkippedSeconds(const QString& previous, const QString& current)
 {
+    if (previous == current)
+        return {};
     bool previousOk = false;
     bool currentOk = false;
     const int from = SecondOfDay(previous, previousOk);

@@ -433,6 +433,10 @@ class Desktop(contextlib.ExitStack):
         self.assert_private_buses()
         return self._spawn("chronel", [str(BINARY)], env=env, cwd=self.start_folder)
 
+    def _ask_x(self, command):
+        return subprocess.run(command, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              timeout=HANG_GUARD).stdout.decode(errors="replace")
+
     def windows_of(self, process):
         """The visible top-level windows of a process."""
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
@@ -455,7 +459,17 @@ class Desktop(contextlib.ExitStack):
         try:
             return wait_until(shown, timeout, what="the clock window")
         except AssertionError as error:
-            raise AssertionError(f"{error}; windows of chronel: {self.windows_of(process)}") from None
+            tree = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, stdout=subprocess.PIPE,
+                                  timeout=HANG_GUARD).stdout.decode(errors="replace")
+            named = [line for line in tree.splitlines() if "hronel" in line]
+            details = [self._ask_x(["xwininfo", "-id", line.split()[0]]) + self._ask_x(["xprop", "-id", line.split()[0]])
+                       for line in named]
+            helpers = [f"{' '.join(p.args[:1])}: {'running' if p.poll() is None else p.returncode}"
+                       for p in self._processes]
+            logs = [f"{log.name}: {log.read_text(errors='replace')[-2000:]}"
+                    for log in (self.folder / "logs").glob("*.err") if log.stat().st_size]
+            raise AssertionError(f"{error}; windows of chronel: {self.windows_of(process)}\n"
+                                 + "\n".join(helpers + logs + named + details)) from None
 
     def wait_for_exit(self, process, timeout=15):
         try:

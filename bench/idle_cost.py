@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""What the clock costs while it only ticks, beside its peers.
+
+Runs side by side on one Xvfb with openbox, for the same span: xclock
+-digital -update 1, conky showing seconds, the reference waker at 100 ms and
+at 1000 ms (the floor any ticking program pays here), and chronel with
+format 4 (1000 ms tick, redraw once a minute) and format 5 (100 ms tick,
+redraw once a second). Prints, for each: CPU time per hour summed over all
+its threads (from /proc/PID/task/*/schedstat, counted after the first window),
+resident memory at the end, the time from exec to its first shown window,
+and the ratios the targets are stated in.
+
+    bench/idle_cost.py [--build build] [--seconds 60]
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[1]
+
+CONKY_CONFIG = """conky.config = {
+    out_to_x = true, own_window = true, own_window_type = 'normal',
+    update_interval = 1, double_buffer = true, use_xft = true, font = 'Liberation Sans:size=14',
+    background = false, alignment = 'top_right', own_window_title = 'conky-idle-bench',
+}
+conky.text = [[${time %H:%M:%S}]]
+"""
+
+
+def cpu_ns(pid):
+    """CPU time of every thread of a process, nanoseconds."""
+    total = 0
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            total += int((task / "schedstat").read_text().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def rss_kib(pid):
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1])
+    return 0
+
+
+def visible_window(env, pid, title=None):
+    # conky names its window but does not give its process id.
+    criteria = ["--name", title] if title else ["--pid", str(pid)]
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", *criteria], env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return result.returncode == 0 and result.stdout.strip()
+
+
+class Run:
+    def __init__(self, name, command, env, cwd=None, windowed=True, title=None):
+        self.name = name
+        self.windowed = windowed
+        started = time.monotonic()
+        self.process = subprocess.Popen(command, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.first_window = None
+        if windowed:
+            deadline = started + 30
+            while time.monotonic() < deadline and not visible_window(env, self.process.pid, title):
+                time.sleep(0.002)
+            self.first_window = time.monotonic() - started
+
+    def end(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=str(ROOT / "build"))
+    parser.add_argument("--seconds", type=float, default=60)
+    args = parser.parse_args()
+    build = Path(args.build)
+
+    folder = Path(tempfile.mkdtemp(prefix="chronel-idle-"))
+    runs = []
+    helpers = []
+    try:
+        read_end, write_end = os.pipe()
+        helpers.append(subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                         "-dpi", "96", "-nolisten", "tcp"], pass_fds=(write_end,),
+                                        stderr=subprocess.DEVNULL))
+        os.close(write_end)
+        with os.fdopen(read_end) as reader:
+            display = ":" + reader.readline().strip()
+        dead_bus = f"unix:path={folder}/no-bus"
+        (folder / "client.conf").write_text("autospawn = no\n")
+        base = {"PATH": os.environ["PATH"], "DISPLAY": display, "HOME": str(folder), "LANG": "C.UTF-8",
+                # No sound server and no buses: the clock only ticks here.
+                "PULSE_SERVER": f"unix:{folder}/no-pulse", "PULSE_CLIENTCONFIG": str(folder / "client.conf"),
+                "DBUS_SESSION_BUS_ADDRESS": dead_bus, "DBUS_SYSTEM_BUS_ADDRESS": dead_bus}
+        helpers.append(subprocess.Popen(["openbox", "--sm-disable"], env=base, stderr=subprocess.DEVNULL))
+        time.sleep(1)
+
+        (folder / "conky.conf").write_text(CONKY_CONFIG)
+        runs.append(Run("xclock -digital -update 1", ["xclock", "-digital", "-update", "1"], base))
+        runs.append(Run("conky (seconds)", ["conky", "-c", str(folder / "conky.conf")], base,
+                        title="conky-idle-bench"))
+        runs.append(Run("waker 100 ms", [str(build / "bench" / "idle_waker"), "100"], base, windowed=False))
+        runs.append(Run("waker 1000 ms", [str(build / "bench" / "idle_waker"), "1000"], base, windowed=False))
+        for code in (4, 5):
+            home = folder / f"chronel{code}"
+            (home / "config" / "Chronel32").mkdir(parents=True)
+            (home / "runtime").mkdir(mode=0o700)
+            (home / "config" / "Chronel32" / "Chronel32.conf").write_text(
+                f"[Other]\nFormat={code}\n[Start]\nTop={80 + 600 * (code - 4)}\nLeft=80\n")
+            shutil.copy(ROOT / "resources" / "chronel.wav", home / "chronel.wav")
+            env = {**base, "XDG_CONFIG_HOME": str(home / "config"), "XDG_RUNTIME_DIR": str(home / "runtime")}
+            runs.append(Run(f"chronel format {code}", [str(build / "chronel")], env, cwd=home))
+
+        time.sleep(2)  # past start-up work
+        begin = {run.name: cpu_ns(run.process.pid) for run in runs}
+        started = time.monotonic()
+        time.sleep(args.seconds)
+        span = time.monotonic() - started
+        per_hour = {run.name: (cpu_ns(run.process.pid) - begin[run.name]) / 1e9 * 3600 / span for run in runs}
+        rss = {run.name: rss_kib(run.process.pid) / 1024 for run in runs}
+
+        print(f"idle for {span:.0f} s on {display}; CPU seconds per hour, all threads")
+        print(f"{'program':28} {'CPU s/h':>9} {'RSS MB':>8} {'first window ms':>16}")
+        for run in runs:
+            window = f"{run.first_window * 1000:.0f}" if run.first_window is not None else "-"
+            print(f"{run.name:28} {per_hour[run.name]:9.2f} {rss[run.name]:8.1f} {window:>16}")
+        xclock, floor10, floor1 = per_hour["xclock -digital -update 1"], per_hour["waker 100 ms"], per_hour["waker 1000 ms"]
+        four, five = per_hour["chronel format 4"], per_hour["chronel format 5"]
+        print()
+        print(f"format 4 / xclock        {four / xclock:6.2f}   (target <= 0.6)")
+        print(f"format 4 / 1 Hz floor    {four / floor1:6.2f}")
+        print(f"format 5 / 10 Hz floor   {five / floor10:6.2f}   (target <= 1.3)")
+        print(f"format 5 / xclock        {five / xclock:6.2f}")
+    finally:
+        for run in runs:
+            run.end()
+        for helper in reversed(helpers):
+            helper.terminate()
+            helper.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
