@@ -171,6 +171,9 @@ class InstallTest(unittest.TestCase):
 
             # ヘルプ is the fifth command of the clock's menu.
             window = wait_until(lambda: desktop.clock_window(clock), timeout=15, what="the clock window")
+            # A desktop's dock and window switcher find the entry by the window's class.
+            wm_class = desktop.x(["xprop", "-id", window.id, "WM_CLASS"]).split("=", 1)[1]
+            self.assertEqual(wm_class.split(",")[-1].strip().strip('"'), self.entry["StartupWMClass"])
             shown = desktop.windows_of(clock)
             desktop.assert_private_buses()
             desktop.x(["xdotool", "mousemove", "--window", window.id, "10", "10", "click", "3"])
