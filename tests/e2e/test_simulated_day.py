@@ -69,6 +69,20 @@ def read_open_log(path):
     return entries
 
 
+def raise_to_real_time(pid):
+    """Puts every thread of a process in the round-robin real-time class.
+
+    The sped-up clock catches up on at most 50 ms of real time it could not
+    see; on a machine busy with other tests, an ordinary process can wait
+    longer than that for a processor. Without the right to do so (not
+    root), the process stays as it is."""
+    for thread in os.listdir(f"/proc/{pid}/task"):
+        try:
+            os.sched_setscheduler(int(thread), os.SCHED_RR, os.sched_param(1))
+        except (PermissionError, ProcessLookupError):
+            pass
+
+
 def process_figures(pid):
     """(resident memory in kB, open file descriptors) of a process."""
     with open(f"/proc/{pid}/status") as status:
@@ -111,6 +125,7 @@ class ClockRun:
                 "CHRONEL_OPEN_LOG": str(log),
             })
             desktop.wait_for_clock(clock)
+            raise_to_real_time(clock.pid)
             shown = DAY_START + datetime.timedelta(seconds=(time.monotonic() - started + 0.5) * SPEED)
             self.observed_from = shown.replace(microsecond=0) + datetime.timedelta(seconds=1)
             self.day_end = self.observed_from + DAY
