@@ -15,6 +15,11 @@ inline const QString PGothicFace = QStringLiteral("ＭＳ Ｐゴシック");
 constexpr quint32 LightGrey = 0xC0C0C0;   // dialog background
 constexpr quint32 White = 0xFFFFFF;
 
+// The frame of every dialog: a fixed border with a title bar that can
+// close it, and no minimise or maximise button.
+constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
+    | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
 // Maps the design faces onto installed Japanese fonts (IPA Gothic), and
 // "Arial" onto Liberation Sans where fontconfig does not already.
 void InstallFontSubstitutions();

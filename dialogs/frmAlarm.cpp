@@ -66,8 +66,7 @@ QLabel* TimeLabel(QWidget* parent)
 } // namespace
 
 frmAlarm::frmAlarm(ChronelContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, FixedDialogFlags),
       context_(context)
 {
     const Twips twips(context.platform);

@@ -107,8 +107,7 @@ void frmConfig::ColorDialogControl::ShowColor()
 frmConfig::frmConfig(ChronelContext& context, QLabel& clockLabel, QLabel& clockShadow, QWidget* parent)
     // A fixed dialog border: a title bar with its close button, nothing to
     // resize, minimise or maximise.
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, FixedDialogFlags),
       cmdlgColor{context.platform, this},
       context_(context),
       clockLabel_(clockLabel),

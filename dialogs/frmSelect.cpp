@@ -35,8 +35,7 @@ QString WithSeparator(const QString& directory)
 }
 
 frmSelect::frmSelect(ChronelContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, FixedDialogFlags),
       context_(context)
 {
     const Twips twips(context.platform);

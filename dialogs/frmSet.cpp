@@ -112,8 +112,7 @@ QString SetClockFailureText(SetClockResult result)
 } // namespace
 
 frmSet::frmSet(ChronelContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, FixedDialogFlags),
       context_(context)
 {
     const Twips twips(context.platform);

@@ -45,8 +45,7 @@ frmVersion::frmVersion(ChronelContext& context, QWidget* parent)
 {
     const Twips twips(context.platform);
     setWindowTitle(QStringLiteral("バージョン情報"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(FixedDialogFlags);
     setFont(DesignFont(GothicFace, 12));
     SetBackgroundColor(*this, LightGrey);
     setFixedSize(twips.Size(4335, 1725));

@@ -78,8 +78,7 @@ int open64(const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
-    Note(path);
-    return RealOpen()(path, flags, mode);
+    return open(path, flags, mode);
 }
 
 int openat(int directory, const char* path, int flags, ...)
