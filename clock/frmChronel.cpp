@@ -60,7 +60,7 @@ frmChronel::frmChronel(ChronelContext& context)
 {
     PopupMENU = [this](const QPoint& globalPos) { Menu().PopupMENU(globalPos); };
     setWindowTitle(QStringLiteral("Chronel"));
-    setWindowIcon(QIcon(QStringLiteral(":/chronel/icon")));
+    setWindowIcon(QIcon(ProgramIcon()));
     // The clock appears and reappears at every capture: it must not take the
     // focus from the window the user works in.
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -22,6 +22,14 @@ QFont DesignFont(const QString& face, double points, bool bold)
     return font;
 }
 
+QPixmap ProgramIcon()
+{
+    // The icon is a resource of a static library, which the linker keeps only
+    // when something names its initialiser. Registering twice is harmless.
+    Q_INIT_RESOURCE(chronel);
+    return QPixmap(QStringLiteral(":/chronel/icon"));
+}
+
 QColor ColorFromValue(quint32 bgr)
 {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 
 class QWidget;
@@ -26,6 +27,10 @@ void InstallFontSubstitutions();
 
 // A font of the given face and size in points.
 QFont DesignFont(const QString& face, double points, bool bold = false);
+
+// The program's 32x32 icon, shown by the clock, the message and the About
+// window.
+QPixmap ProgramIcon();
 
 // 0x00BBGGRR (red in the low byte) to and from QColor.
 QColor ColorFromValue(quint32 bgr);

@@ -14,15 +14,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-// The icon lives in the program's resources, compiled into a static library:
-// naming its initialiser here links it in with the message window, which
-// every build of the clock contains. Registering twice is harmless.
-static QPixmap ProgramIcon()
-{
-    Q_INIT_RESOURCE(chronel);
-    return QPixmap(QStringLiteral(":/chronel/icon"));
-}
-
 namespace {
 
 constexpr int CountdownMs = 10000;

@@ -51,7 +51,7 @@ frmVersion::frmVersion(ChronelContext& context, QWidget* parent)
     setFixedSize(twips.Size(4335, 1725));
 
     Image1->setGeometry(twips.Rect(180, 180, 480, 480));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/chronel/icon")));
+    Image1->setPixmap(ProgramIcon());
     Image1->setScaledContents(true);
     Image1->installEventFilter(this);
 
