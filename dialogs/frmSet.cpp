@@ -4,6 +4,7 @@
 #include "dialogs/Twips.h"
 #include "dialogs/WindowStyle.h"
 #include "model/ClockSetFields.h"
+#include "model/TextForms.h"
 #include "platform/Platform.h"
 
 #include <QLabel>
@@ -176,17 +177,17 @@ void frmSet::Form_Load()
 
 void frmSet::scrHour_Change(int value)
 {
-    lblHour->setText(TwoDigitField(value));
+    lblHour->setText(TwoDigitText(value));
 }
 
 void frmSet::scrMinute_Change(int value)
 {
-    lblMinute->setText(TwoDigitField(value));
+    lblMinute->setText(TwoDigitText(value));
 }
 
 void frmSet::scrSecond_Change(int value)
 {
-    lblSecond->setText(TwoDigitField(value));
+    lblSecond->setText(TwoDigitText(value));
 }
 
 void frmSet::scrYear_Change(int value)
@@ -196,12 +197,12 @@ void frmSet::scrYear_Change(int value)
 
 void frmSet::scrMonth_Change(int value)
 {
-    lblMonth->setText(TwoDigitField(value));
+    lblMonth->setText(TwoDigitText(value));
 }
 
 void frmSet::scrDay_Change(int value)
 {
-    lblDay->setText(TwoDigitField(value));
+    lblDay->setText(TwoDigitText(value));
 }
 
 void frmSet::cmdHour_Click()

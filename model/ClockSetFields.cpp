@@ -23,11 +23,6 @@ QString BuildDateText(const QString& year, const QString& month, const QString& 
     return year + u'/' + month + u'/' + day;
 }
 
-QString TwoDigitField(int value)
-{
-    return TwoDigitText(value);
-}
-
 std::optional<qint16> FieldValue(const QString& text)
 {
     const std::optional<double> number = NumberFromText(text);

@@ -33,10 +33,6 @@ QString BuildTimeText(const QString& hour, const QString& minute, const QString&
 // "yyyy/mm/dd" from the three fields as they stand.
 QString BuildDateText(const QString& year, const QString& month, const QString& day);
 
-// A field's value in its two-digit form, the pattern "00" of the text forms:
-// 7 -> "07", 23 -> "23".
-QString TwoDigitField(int value);
-
 // A field's text as the 16-bit number its scroll bar takes ("07" -> 7), or
 // nothing when the text is no number in that range.
 std::optional<qint16> FieldValue(const QString& text);

@@ -2,6 +2,7 @@
 // into fields and reads them back as numbers: no text may crash it, and a
 // field read as a number must lie in the 16-bit range its scroll bar takes.
 #include "model/ClockSetFields.h"
+#include "model/TextForms.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const QString* field : {&time.hour, &time.minute, &time.second, &date.year, &date.month, &date.day}) {
         if (field->size() > 4)
             std::abort();
-        if (const auto value = FieldValue(*field); value && FieldValue(TwoDigitField(*value)) != value)
+        if (const auto value = FieldValue(*field); value && FieldValue(TwoDigitText(*value)) != value)
             std::abort();
     }
     BuildTimeText(time.hour, time.minute, time.second);

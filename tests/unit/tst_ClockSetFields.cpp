@@ -1,4 +1,5 @@
 #include "model/ClockSetFields.h"
+#include "model/TextForms.h"
 
 #include <QtTest>
 
@@ -65,8 +66,8 @@ void tst_ClockSetFields::buildsTheTexts()
              QStringLiteral("09:05:00"));
     QCOMPARE(BuildDateText(QStringLiteral("1997"), QStringLiteral("07"), QStringLiteral("07")),
              QStringLiteral("1997/07/07"));
-    QCOMPARE(TwoDigitField(7), QStringLiteral("07"));
-    QCOMPARE(TwoDigitField(23), QStringLiteral("23"));
+    QCOMPARE(TwoDigitText(7), QStringLiteral("07"));
+    QCOMPARE(TwoDigitText(23), QStringLiteral("23"));
 }
 
 void tst_ClockSetFields::readsFieldValues_data()
