@@ -1,7 +1,7 @@
-#include "clock/ChronelContext.h"
 #include "clock/frmChronel.h"
-#include "dialogs/WindowStyle.h"
 #include "platform/LinuxPlatform.h"
+#include "ui/ChronelContext.h"
+#include "ui/WindowStyle.h"
 
 #include <QApplication>
 

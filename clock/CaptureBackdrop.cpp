@@ -4,8 +4,8 @@
 #include "clock/frmChronel.h"
 
 #include "clock/BackdropSurface.h"
-#include "clock/ChronelContext.h"
 #include "model/Rounding.h"
+#include "ui/ChronelContext.h"
 
 #include <QCoreApplication>
 

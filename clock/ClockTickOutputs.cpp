@@ -1,8 +1,8 @@
 #include "clock/ClockTickOutputs.h"
 
-#include "clock/ChronelContext.h"
 #include "dialogs/frmMessage.h"
 #include "platform/Platform.h"
+#include "ui/ChronelContext.h"
 
 ClockTickOutputs::ClockTickOutputs(ChronelContext& context) : context_(context) {}
 

@@ -1,14 +1,14 @@
 #include "clock/frmChronel.h"
 
 #include "clock/BackdropSurface.h"
-#include "clock/ChronelContext.h"
 #include "clock/ClockTickOutputs.h"
 #include "clock/CompanionPath.h"
-#include "dialogs/WindowStyle.h"
 #include "dialogs/frmMenu.h"
 #include "model/ClockFace.h"
 #include "model/Rounding.h"
 #include "model/TickSchedule.h"
+#include "ui/ChronelContext.h"
+#include "ui/WindowStyle.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -277,4 +277,14 @@ double frmChronel::WindowWidth() const
 double frmChronel::WindowHeight() const
 {
     return height_;
+}
+
+QLabel& frmChronel::ClockLabel()
+{
+    return *lblChronel;
+}
+
+QLabel& frmChronel::ShadowLabel()
+{
+    return *lblShadow;
 }

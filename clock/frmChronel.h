@@ -1,8 +1,9 @@
 #pragma once
 
-#include "dialogs/Twips.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
+#include "ui/ClockWindow.h"
+#include "ui/Twips.h"
 
 #include <QString>
 #include <QWidget>
@@ -21,7 +22,7 @@ struct ChronelContext;
 // shadow) over a still copy of the desktop under the window. Borderless, with
 // no taskbar or pager entry. The mouse gestures on the text are its only
 // controls. Geometry is kept in twips; the store and the dialogs read it.
-class frmChronel : public QWidget, public ClockWindowState {
+class frmChronel : public QWidget, public ClockWindow {
     Q_OBJECT
 
 public:
@@ -58,7 +59,7 @@ public:
     void lblChronel_Click();
     void lblChronel_DblClick();
 
-    // ClockWindowState: the labels' design values and the position, twips.
+    // ClockWindow: the labels' design values, the position and size, twips.
     double ClockFontSize() const override;
     QString ClockFontName() const override;
     double ClockFontColor() const override;
@@ -67,8 +68,10 @@ public:
     double WindowLeft() const override;
     void SetWindowTop(double twips) override;
     void SetWindowLeft(double twips) override;
-    double WindowWidth() const;
-    double WindowHeight() const;
+    double WindowWidth() const override;
+    double WindowHeight() const override;
+    QLabel& ClockLabel() override;
+    QLabel& ShadowLabel() override;
 
     // The menu host, created on first use.
     frmMenu& Menu();

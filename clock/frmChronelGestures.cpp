@@ -3,9 +3,9 @@
 
 #include "clock/frmChronel.h"
 
-#include "clock/ChronelContext.h"
 #include "dialogs/frmMenu.h"
 #include "model/Rounding.h"
+#include "ui/ChronelContext.h"
 
 #include <QCursor>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "dialogs/frmAlarm.h"
 
-#include "clock/ChronelContext.h"
-#include "dialogs/Twips.h"
-#include "dialogs/WindowStyle.h"
 #include "dialogs/frmMessage.h"
 #include "dialogs/frmSelect.h"
 #include "model/AlarmTimeFields.h"
 #include "model/TextForms.h"
 #include "platform/Platform.h"
+#include "ui/ChronelContext.h"
+#include "ui/Twips.h"
+#include "ui/WindowStyle.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

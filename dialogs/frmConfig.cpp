@@ -1,9 +1,9 @@
 #include "dialogs/frmConfig.h"
 
-#include "clock/ChronelContext.h"
-#include "dialogs/WindowStyle.h"
 #include "model/Rounding.h"
 #include "platform/Platform.h"
+#include "ui/ChronelContext.h"
+#include "ui/WindowStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/Twips.h"
+#include "ui/Twips.h"
 
 #include <QDialog>
 

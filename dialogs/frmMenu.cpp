@@ -1,18 +1,18 @@
 #include "dialogs/frmMenu.h"
 
-#include "clock/ChronelContext.h"
-#include "clock/frmChronel.h"
-#include "dialogs/Twips.h"
 #include "dialogs/frmAlarm.h"
 #include "dialogs/frmConfig.h"
 #include "dialogs/frmSet.h"
 #include "dialogs/frmVersion.h"
 #include "platform/Platform.h"
+#include "ui/ChronelContext.h"
+#include "ui/ClockWindow.h"
+#include "ui/Twips.h"
 
 #include <QDialog>
 #include <QMenu>
 
-frmMenu::frmMenu(ChronelContext& context, frmChronel& clock)
+frmMenu::frmMenu(ChronelContext& context, ClockWindow& clock)
     : MENU(new QMenu(QStringLiteral("MENU"), this)), context_(context), clock_(clock)
 {
     setWindowTitle(QStringLiteral("MENU"));
@@ -74,7 +74,7 @@ void frmMenu::M_CONFIG_Click()
 {
     // The settings dialog sets the arrow back at the end of its load.
     context_.platform.SetMousePointer(MousePointer::Hourglass);
-    frmConfig dialog(context_, *clock_.lblChronel, *clock_.lblShadow);
+    frmConfig dialog(context_, clock_.ClockLabel(), clock_.ShadowLabel());
     ShowPlaced(dialog, Placement::pull);
 }
 

@@ -9,8 +9,8 @@
 class QAction;
 class QDialog;
 class QMenu;
+class ClockWindow;
 struct ChronelContext;
-class frmChronel;
 
 // The hidden window that owns the popup menu MENU and the help viewer. It is
 // never shown.
@@ -18,7 +18,7 @@ class frmMenu : public QWidget {
     Q_OBJECT
 
 public:
-    frmMenu(ChronelContext& context, frmChronel& clock);
+    frmMenu(ChronelContext& context, ClockWindow& clock);
 
     // Pops up MENU at globalPos (pixels). Returns when the menu has closed and
     // the chosen command has finished, including its modal dialog;
@@ -52,6 +52,6 @@ private:
     void ShowPlaced(QDialog& dialog, Placement placement);
 
     ChronelContext& context_;
-    frmChronel& clock_;
+    ClockWindow& clock_;
     QHash<QAction*, void (frmMenu::*)()> commands_;
 };

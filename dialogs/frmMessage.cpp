@@ -1,9 +1,9 @@
 #include "dialogs/frmMessage.h"
 
-#include "clock/ChronelContext.h"
-#include "dialogs/Twips.h"
-#include "dialogs/WindowStyle.h"
 #include "platform/Platform.h"
+#include "ui/ChronelContext.h"
+#include "ui/Twips.h"
+#include "ui/WindowStyle.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -103,9 +103,11 @@ void frmMessage::reject() {}
 
 void ShowMessage(ChronelContext& context, const QString& text, bool modal)
 {
-    if (!context.messageWindow)
-        context.messageWindow = new frmMessage(context);
-    frmMessage* window = context.messageWindow;
+    auto* window = qobject_cast<frmMessage*>(context.messageWindow.data());
+    if (!window) {
+        window = new frmMessage(context);
+        context.messageWindow = window;
+    }
     window->lblMessage->setText(text);
     window->lblMessage_Change();
 

@@ -1,10 +1,10 @@
 #include "dialogs/frmSelect.h"
 
-#include "clock/ChronelContext.h"
 #include "dialogs/DirectoryLister.h"
-#include "dialogs/Twips.h"
-#include "dialogs/WindowStyle.h"
 #include "platform/Platform.h"
+#include "ui/ChronelContext.h"
+#include "ui/Twips.h"
+#include "ui/WindowStyle.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "dialogs/frmSet.h"
 
-#include "clock/ChronelContext.h"
-#include "dialogs/Twips.h"
-#include "dialogs/WindowStyle.h"
 #include "model/ClockSetFields.h"
 #include "model/TextForms.h"
 #include "platform/Platform.h"
+#include "ui/ChronelContext.h"
+#include "ui/Twips.h"
+#include "ui/WindowStyle.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "dialogs/frmVersion.h"
 
-#include "clock/ChronelContext.h"
-#include "dialogs/Twips.h"
-#include "dialogs/WindowStyle.h"
 #include "platform/Platform.h"
+#include "ui/ChronelContext.h"
+#include "ui/Twips.h"
+#include "ui/WindowStyle.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clock/ChronelContext.h"
 #include "clock/frmChronel.h"
 #include "tests/support/FakePlatform.h"
+#include "ui/ChronelContext.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "dialogs/frmAlarm.h"
 
-#include "clock/ChronelContext.h"
-#include "dialogs/Twips.h"
 #include "dialogs/frmMessage.h"
 #include "dialogs/frmSelect.h"
 #include "model/SettingsStore.h"
 #include "tests/support/FakePlatform.h"
+#include "ui/ChronelContext.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>

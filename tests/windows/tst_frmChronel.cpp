@@ -1,8 +1,8 @@
 #include "clock/BackdropSurface.h"
 #include "clock/CompanionPath.h"
-#include "dialogs/WindowStyle.h"
 #include "model/ClockFace.h"
 #include "tests/support/ClockWorld.h"
+#include "ui/WindowStyle.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "dialogs/frmConfig.h"
 
-#include "clock/ChronelContext.h"
-#include "dialogs/WindowStyle.h"
 #include "tests/support/FakePlatform.h"
+#include "ui/ChronelContext.h"
+#include "ui/WindowStyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "dialogs/frmMenu.h"
 
-#include "clock/ChronelContext.h"
 #include "clock/frmChronel.h"
 #include "dialogs/frmVersion.h"
 #include "tests/support/FakePlatform.h"
+#include "ui/ChronelContext.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "dialogs/frmMessage.h"
 
-#include "clock/ChronelContext.h"
-#include "dialogs/WindowStyle.h"
 #include "tests/support/FakePlatform.h"
+#include "ui/ChronelContext.h"
+#include "ui/WindowStyle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,7 +21,7 @@ struct World {
 
     ~World() { delete context.messageWindow.data(); }
 
-    frmMessage* Window() const { return context.messageWindow.data(); }
+    frmMessage* Window() const { return qobject_cast<frmMessage*>(context.messageWindow.data()); }
 };
 
 // The window's outer rectangle in pixels, from its client area and frame.

@@ -1,7 +1,7 @@
 #include "dialogs/frmSelect.h"
 
-#include "clock/ChronelContext.h"
 #include "tests/support/FakePlatform.h"
+#include "ui/ChronelContext.h"
 
 #include <QComboBox>
 #include <QFile>

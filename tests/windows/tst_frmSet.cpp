@@ -1,7 +1,7 @@
-#include "clock/ChronelContext.h"
-#include "dialogs/Twips.h"
 #include "dialogs/frmSet.h"
 #include "tests/support/FakePlatform.h"
+#include "ui/ChronelContext.h"
+#include "ui/Twips.h"
 
 #include <QLabel>
 #include <QPushButton>

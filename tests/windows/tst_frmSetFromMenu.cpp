@@ -1,8 +1,8 @@
-#include "clock/ChronelContext.h"
 #include "clock/frmChronel.h"
 #include "dialogs/frmMenu.h"
 #include "dialogs/frmSet.h"
 #include "tests/support/FakePlatform.h"
+#include "ui/ChronelContext.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "dialogs/frmVersion.h"
 
-#include "clock/ChronelContext.h"
 #include "tests/support/FakePlatform.h"
+#include "ui/ChronelContext.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "dialogs/Twips.h"
+#include "ui/Twips.h"
 
 #include "platform/Platform.h"
 

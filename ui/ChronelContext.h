@@ -2,10 +2,10 @@
 
 #include "model/Settings.h"
 
+#include <QDialog>
 #include <QPointer>
 
 class Platform;
-class frmMessage;
 
 // The one place the windows share: the settings, the state of a menu cycle and
 // the platform. Every window receives it in its constructor; there are no
@@ -21,6 +21,7 @@ struct ChronelContext {
     AppState appState;
     Platform& platform;
 
-    // The message window while it is open; at most one exists.
-    QPointer<frmMessage> messageWindow;
+    // The message window while it is open; at most one exists. Only the
+    // message window's own code puts one here.
+    QPointer<QDialog> messageWindow;
 };

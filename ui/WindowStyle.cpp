@@ -1,4 +1,4 @@
-#include "dialogs/WindowStyle.h"
+#include "ui/WindowStyle.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -1,8 +1,0 @@
-#include "clock/ChronelContext.h"
-
-#include "dialogs/frmMessage.h"
-
-ChronelContext::~ChronelContext()
-{
-    delete messageWindow;
-}

@@ -1,0 +1,6 @@
+#include "ui/ChronelContext.h"
+
+ChronelContext::~ChronelContext()
+{
+    delete messageWindow;
+}
