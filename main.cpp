@@ -10,10 +10,12 @@
 namespace {
 
 // In a Wayland session the clock runs on XWayland when it is there: only X11
-// lets a window place itself and read the desktop under it.
+// lets a window place itself and read the desktop under it. A platform the
+// user chose stays the user's choice.
 void PreferXWayland()
 {
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || qEnvironmentVariableIsEmpty("DISPLAY"))
         return;
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
