@@ -15,7 +15,7 @@ QString InstanceLock::LockPath()
     return QDir(folder).filePath(QStringLiteral("chronel.lock"));
 }
 
-bool InstanceLock::AnotherInstanceRuns()
+bool InstanceLock::PreviousInstance()
 {
     if (lock_)
         return false;

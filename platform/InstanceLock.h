@@ -19,7 +19,7 @@ public:
     // True when another instance holds the lock; otherwise takes it. When
     // the lock cannot be made at all (no writable runtime folder) the clock
     // starts: refusing it would be worse than a rare second clock.
-    bool AnotherInstanceRuns();
+    bool PreviousInstance();
 
     // $XDG_RUNTIME_DIR/chronel.lock, or Qt's runtime folder without it.
     static QString LockPath();

@@ -1,37 +1,18 @@
 #include "platform/LinuxPlatform.h"
 
-#include "platform/ColorDialog.h"
-#include "platform/DesktopCopy.h"
-#include "platform/MessageBox.h"
-#include "platform/ScreenPointer.h"
-#include "platform/TaskbarEntry.h"
+#include "platform/Screen.h"
+#include "platform/StandardDialogs.h"
 #include "platform/Volumes.h"
-#include "platform/WindowFrame.h"
+#include "platform/WindowManager.h"
 
 #include <QDir>
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QScreen>
-
-namespace {
-
-constexpr double TwipsPerInch = 1440;
-// Twips per pixel of a 96-DPI screen, for a process without one.
-constexpr double DefaultTwipsPerPixel = 15;
-
-QScreen* Screen()
-{
-    return QGuiApplication::primaryScreen();
-}
-
-} // namespace
 
 LinuxPlatform::LinuxPlatform() = default;
 LinuxPlatform::~LinuxPlatform() = default;
 
 void LinuxPlatform::PlaySoundFile(const QString& path)
 {
-    sound_.Play(path);
+    sound_.PlaySoundFile(path);
 }
 
 void LinuxPlatform::Beep()
@@ -49,18 +30,18 @@ void LinuxPlatform::WinHelp(QWidget* owner, const QString& helpFile, HelpCommand
 
 void LinuxPlatform::ExitWindows(ExitRequest request)
 {
-    sessionExit_.Request(request);
+    sessionExit_.ExitWindows(request);
 }
 
-QPixmap LinuxPlatform::CopyDesktop(const QRect& pixels, const QWidget& hidden)
+QPixmap LinuxPlatform::CopyDesktop(const QRect& pixels, QWidget& hidden)
 {
-    return CopyDesktopPixels(pixels, hidden);
+    return ::CopyDesktop(pixels, hidden);
 }
 
 MessageBoxResult LinuxPlatform::MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                            const QString& title)
 {
-    return ShowMessageBox(parent, text, style, title);
+    return ::MessageBox(parent, text, style, title);
 }
 
 QString LinuxPlatform::TimeText()
@@ -90,51 +71,47 @@ SetClockResult LinuxPlatform::SetDate(const QString& dateText)
 
 double LinuxPlatform::ScreenWidth()
 {
-    const QScreen* screen = Screen();
-    return screen ? screen->geometry().width() * TwipsPerPixelX() : 0;
+    return ::ScreenWidth();
 }
 
 double LinuxPlatform::ScreenHeight()
 {
-    const QScreen* screen = Screen();
-    return screen ? screen->geometry().height() * TwipsPerPixelY() : 0;
+    return ::ScreenHeight();
 }
 
 double LinuxPlatform::TwipsPerPixelX()
 {
-    const QScreen* screen = Screen();
-    return screen ? TwipsPerInch / screen->logicalDotsPerInchX() : DefaultTwipsPerPixel;
+    return ::TwipsPerPixelX();
 }
 
 double LinuxPlatform::TwipsPerPixelY()
 {
-    const QScreen* screen = Screen();
-    return screen ? TwipsPerInch / screen->logicalDotsPerInchY() : DefaultTwipsPerPixel;
+    return ::TwipsPerPixelY();
 }
 
 QStringList LinuxPlatform::ScreenFonts()
 {
-    return QFontDatabase::families();
+    return ::ScreenFonts();
 }
 
 void LinuxPlatform::SetMousePointer(MousePointer pointer)
 {
-    SetScreenPointer(pointer);
+    ::SetMousePointer(pointer);
 }
 
 void LinuxPlatform::SkipTaskbar(QWidget& window)
 {
-    KeepOffTaskbar(window);
+    ::SkipTaskbar(window);
 }
 
 QMargins LinuxPlatform::WindowFrame(const QWidget& dialog)
 {
-    return FrameOf(dialog);
+    return ::WindowFrame(dialog);
 }
 
 bool LinuxPlatform::PreviousInstance()
 {
-    return instanceLock_.AnotherInstanceRuns();
+    return instanceLock_.PreviousInstance();
 }
 
 QString LinuxPlatform::CurrentDirectory()
@@ -154,20 +131,20 @@ SettingsBackend& LinuxPlatform::Store()
 
 quint32 LinuxPlatform::ShowColor(QWidget* parent, quint32 color)
 {
-    return ChooseColor(parent, color);
+    return ::ShowColor(parent, color);
 }
 
 QList<Volume> LinuxPlatform::Volumes()
 {
-    return ReadableVolumes();
+    return ::Volumes();
 }
 
 bool LinuxPlatform::VolumeReady(const QString& rootPath)
 {
-    return IsVolumeReady(rootPath);
+    return ::VolumeReady(rootPath);
 }
 
 void LinuxPlatform::OnSessionEnd(std::function<void()> closing)
 {
-    sessionEnd_.Watch(std::move(closing));
+    sessionEnd_.OnSessionEnd(std::move(closing));
 }

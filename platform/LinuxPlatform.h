@@ -10,8 +10,10 @@
 #include "platform/SystemClockSetter.h"
 
 // The platform of a Linux desktop (X11, or XWayland in a Wayland session).
-// Each service lives in a focused unit of its own; this class hands the
-// operations to them.
+// The services live in units grouped by what they talk to (the window
+// manager, the screen, the standard dialogs, D-Bus services, the sound
+// server, the file system); this class hands each operation to the function
+// or object of the same name.
 class LinuxPlatform final : public Platform {
 public:
     LinuxPlatform();
@@ -21,7 +23,7 @@ public:
     void Beep() override;
     void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command) override;
     void ExitWindows(ExitRequest request) override;
-    QPixmap CopyDesktop(const QRect& pixels, const QWidget& hidden) override;
+    QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
     QString TimeText() override;

@@ -87,9 +87,10 @@ public:
 
     // Copies a block of the screen, in screen pixels, as it is now. `hidden`
     // is the program's window that was just hidden for the copy: the copy is
-    // taken once it is really gone from the screen (bounded wait). A screen
-    // that cannot be read gives a null pixmap.
-    virtual QPixmap CopyDesktop(const QRect& pixels, const QWidget& hidden) = 0;
+    // taken once it is really gone from the screen (bounded wait), which is
+    // told by drawing the window into an image. A screen that cannot be read
+    // gives a null pixmap.
+    virtual QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) = 0;
 
     // A modal message box; title empty means the application's title.
     virtual MessageBoxResult MessageBox(QWidget* parent, const QString& text,

@@ -27,7 +27,7 @@ SessionEndWatcher::SessionEndWatcher() = default;
 
 SessionEndWatcher::~SessionEndWatcher() = default;
 
-void SessionEndWatcher::Watch(std::function<void()> closing)
+void SessionEndWatcher::OnSessionEnd(std::function<void()> closing)
 {
     closing_ = std::move(closing);
     if (signals_)

@@ -18,7 +18,7 @@ public:
     SessionEndWatcher& operator=(const SessionEndWatcher&) = delete;
 
     // `closing` runs for each such request; it must bear being run twice.
-    void Watch(std::function<void()> closing);
+    void OnSessionEnd(std::function<void()> closing);
 
 private:
     std::function<void()> closing_;

@@ -1,7 +1,5 @@
 #include "platform/SessionExit.h"
 
-#include "platform/SessionExitRoute.h"
-
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -11,9 +9,26 @@
 
 namespace {
 
-QDBusConnection BusOf(SessionExitCall::Bus bus)
+using Bus = SessionExitCall::Bus;
+
+const QString Gnome = QStringLiteral("org.gnome.SessionManager");
+const QString KdeShutdown = QStringLiteral("org.kde.Shutdown");
+const QString KdeSessionServer = QStringLiteral("org.kde.ksmserver");
+const QString Logind = QStringLiteral("org.freedesktop.login1");
+
+// GNOME's log-off modes: 1 logs off without its confirmation dialog, yet
+// still lets applications that inhibit logging off object.
+constexpr quint32 GnomeLogoutNoConfirmation = 1;
+
+// KDE's session server: no confirmation, log off alone or halt, try now.
+constexpr int KdeConfirmNo = 0;
+constexpr int KdeTypeLogout = 0;
+constexpr int KdeTypeHalt = 2;
+constexpr int KdeModeTryNow = 1;
+
+QDBusConnection BusOf(Bus bus)
 {
-    return bus == SessionExitCall::Bus::Session ? QDBusConnection::sessionBus() : QDBusConnection::systemBus();
+    return bus == Bus::Session ? QDBusConnection::sessionBus() : QDBusConnection::systemBus();
 }
 
 QDBusMessage MessageOf(const SessionExitCall& call)
@@ -26,7 +41,37 @@ QDBusMessage MessageOf(const SessionExitCall& call)
 
 } // namespace
 
-void SessionExit::Request(ExitRequest request)
+SessionExitCall SessionExitRoute(ExitRequest request, const QStringList& sessionBusNames,
+                                 const QString& sessionId, quint32 pid)
+{
+    const bool shutDown = request == ExitRequest::ShutDown;
+    if (sessionBusNames.contains(Gnome)) {
+        if (shutDown)
+            return {Bus::Session, Gnome, QStringLiteral("/org/gnome/SessionManager"), Gnome,
+                    QStringLiteral("Shutdown"), {}};
+        return {Bus::Session, Gnome, QStringLiteral("/org/gnome/SessionManager"), Gnome,
+                QStringLiteral("Logout"), {QVariant::fromValue(GnomeLogoutNoConfirmation)}};
+    }
+    if (sessionBusNames.contains(KdeShutdown))
+        return {Bus::Session, KdeShutdown, QStringLiteral("/Shutdown"), KdeShutdown,
+                shutDown ? QStringLiteral("logoutAndShutdown") : QStringLiteral("logout"), {}};
+    if (sessionBusNames.contains(KdeSessionServer))
+        return {Bus::Session, KdeSessionServer, QStringLiteral("/KSMServer"),
+                QStringLiteral("org.kde.KSMServerInterface"), QStringLiteral("logout"),
+                {KdeConfirmNo, shutDown ? KdeTypeHalt : KdeTypeLogout, KdeModeTryNow}};
+
+    const QString manager = QStringLiteral("/org/freedesktop/login1");
+    const QString managerInterface = QStringLiteral("org.freedesktop.login1.Manager");
+    // Interactive: polkit may ask the user for a password instead of refusing.
+    if (shutDown)
+        return {Bus::System, Logind, manager, managerInterface, QStringLiteral("PowerOff"), {true}};
+    if (!sessionId.isEmpty())
+        return {Bus::System, Logind, manager, managerInterface, QStringLiteral("TerminateSession"), {sessionId}};
+    return {Bus::System, Logind, manager, managerInterface, QStringLiteral("GetSessionByPID"),
+            {QVariant::fromValue(pid)}, true};
+}
+
+void SessionExit::ExitWindows(ExitRequest request)
 {
     const QString sessionId = qEnvironmentVariable("XDG_SESSION_ID");
     const auto pid = static_cast<quint32>(QCoreApplication::applicationPid());

@@ -8,6 +8,12 @@
 
 struct sf_private_tag;
 
+// Whether a file is a RIFF WAVE file whose sample data is all there: a
+// "fmt " chunk, then a "data" chunk whose declared length the file holds.
+// A file cut short (an interrupted copy or download) is refused, rather
+// than played up to the cut. Reads only chunk headers, from the start.
+bool IsCompleteWave(QIODevice& file);
+
 // A WAVE file decoded on demand into float samples, read by the audio sink
 // as it needs them: nothing is decoded ahead of playing, so a long file costs
 // no more to start than a short one.

@@ -145,7 +145,7 @@ struct SoundPlayer::Impl {
 SoundPlayer::SoundPlayer() : impl_(std::make_unique<Impl>()) {}
 SoundPlayer::~SoundPlayer() = default;
 
-void SoundPlayer::Play(const QString& path)
+void SoundPlayer::PlaySoundFile(const QString& path)
 {
     impl_->Stop();
     std::unique_ptr<SoundFileSource> file = SoundFileSource::Open(path);

@@ -17,7 +17,7 @@ public:
 
     // Starts the file and returns at once; stops the sound still playing. A
     // file that cannot be played plays nothing and is not reported.
-    void Play(const QString& path);
+    void PlaySoundFile(const QString& path);
     // A short tone through the same output; the display's bell only when
     // there is no audio output at all.
     void Beep();

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+// Why the time service (org.freedesktop.timedate1) did not set the clock, from
+// the name of the D-Bus error it or the bus answered with.
+SetClockResult SetClockResultFromError(const QString& errorName);
+
 // Sets the system clock through systemd's time service
 // (org.freedesktop.timedate1.SetTime on the system bus). The service asks
 // polkit, which may ask the user for an administrator's password; this

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-QList<Volume> ReadableVolumes()
+QList<Volume> Volumes()
 {
     // The home folder comes first, as the place a user keeps sounds; after
     // it every mounted file system the user may list. Qt leaves out the
@@ -13,14 +13,14 @@ QList<Volume> ReadableVolumes()
     QList<Volume> volumes{{home, home}};
     for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
         const QString root = storage.rootPath();
-        if (root == home || !storage.isValid() || !storage.isReady() || !IsVolumeReady(root))
+        if (root == home || !storage.isValid() || !storage.isReady() || !VolumeReady(root))
             continue;
         volumes.append({root, root});
     }
     return volumes;
 }
 
-bool IsVolumeReady(const QString& rootPath)
+bool VolumeReady(const QString& rootPath)
 {
     const QFileInfo root(rootPath);
     if (!root.isDir() || !root.isReadable() || !root.isExecutable())

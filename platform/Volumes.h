@@ -3,8 +3,8 @@
 #include "platform/Platform.h"
 
 // The mounted volumes the user can read, the home folder's first.
-QList<Volume> ReadableVolumes();
+QList<Volume> Volumes();
 
 // Whether the volume can be listed now: it is mounted (or is the home
 // folder) and the user may list it.
-bool IsVolumeReady(const QString& rootPath);
+bool VolumeReady(const QString& rootPath);

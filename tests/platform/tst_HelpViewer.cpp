@@ -1,4 +1,3 @@
-#include "platform/HelpFile.h"
 #include "platform/HelpViewer.h"
 
 #include <QApplication>

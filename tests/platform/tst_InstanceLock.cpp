@@ -28,20 +28,20 @@ void tst_InstanceLock::firstTakesTheLockSecondIsRefused()
 {
     QCOMPARE(InstanceLock::LockPath(), runtime_->filePath(QStringLiteral("chronel.lock")));
     InstanceLock first;
-    QVERIFY(!first.AnotherInstanceRuns());
-    QVERIFY(!first.AnotherInstanceRuns()); // asking again keeps it
+    QVERIFY(!first.PreviousInstance());
+    QVERIFY(!first.PreviousInstance()); // asking again keeps it
     InstanceLock second;
-    QVERIFY(second.AnotherInstanceRuns());
+    QVERIFY(second.PreviousInstance());
 }
 
 void tst_InstanceLock::releasedWhenTheHolderEnds()
 {
     {
         InstanceLock first;
-        QVERIFY(!first.AnotherInstanceRuns());
+        QVERIFY(!first.PreviousInstance());
     }
     InstanceLock next;
-    QVERIFY(!next.AnotherInstanceRuns());
+    QVERIFY(!next.PreviousInstance());
 }
 
 void tst_InstanceLock::lockOfADeadProcessIsFree()
@@ -57,7 +57,7 @@ void tst_InstanceLock::lockOfADeadProcessIsFree()
     stale.close();
 
     InstanceLock next;
-    QVERIFY(!next.AnotherInstanceRuns());
+    QVERIFY(!next.PreviousInstance());
 }
 
 QTEST_GUILESS_MAIN(tst_InstanceLock)

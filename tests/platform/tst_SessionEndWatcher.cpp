@@ -20,7 +20,7 @@ private:
 
 void tst_SessionEndWatcher::initTestCase()
 {
-    watcher_.Watch([this] { ++closings_; });
+    watcher_.OnSessionEnd([this] { ++closings_; });
 }
 
 void tst_SessionEndWatcher::signalClosesTheProgram_data()

@@ -1,4 +1,7 @@
-#include "platform/TimedateErrors.h"
+// The clock setter's reading of the time service's refusals, on its own: unlike
+// the setter's other tests it needs no bus.
+
+#include "platform/SystemClockSetter.h"
 
 #include <QtTest>
 

@@ -16,12 +16,12 @@ private slots:
 
 void tst_Volumes::homeComesFirstAndEveryVolumeIsReadable()
 {
-    const QList<Volume> volumes = ReadableVolumes();
+    const QList<Volume> volumes = Volumes();
     QVERIFY(!volumes.isEmpty());
     QCOMPARE(volumes.first().rootPath, QDir::homePath());
     QStringList roots;
     for (const Volume& volume : volumes) {
-        QVERIFY2(IsVolumeReady(volume.rootPath), qPrintable(volume.rootPath));
+        QVERIFY2(VolumeReady(volume.rootPath), qPrintable(volume.rootPath));
         QVERIFY(!volume.displayName.isEmpty());
         roots << volume.rootPath;
     }
@@ -52,7 +52,7 @@ void tst_Volumes::readiness()
     const QString path = entry == QStringLiteral("~") ? QDir::homePath()
         : entry.startsWith(QLatin1Char('/'))           ? entry
                                                        : root.filePath(entry);
-    QCOMPARE(IsVolumeReady(path), ready);
+    QCOMPARE(VolumeReady(path), ready);
 }
 
 QTEST_MAIN(tst_Volumes)

@@ -27,7 +27,7 @@ void FakePlatform::ExitWindows(ExitRequest request)
     calls << QStringLiteral("ExitWindows %1").arg(static_cast<int>(request));
 }
 
-QPixmap FakePlatform::CopyDesktop(const QRect& pixels, const QWidget&)
+QPixmap FakePlatform::CopyDesktop(const QRect& pixels, QWidget&)
 {
     calls << QStringLiteral("CopyDesktop %1,%2 %3x%4").arg(pixels.x()).arg(pixels.y()).arg(pixels.width()).arg(pixels.height());
     desktopCopies << pixels;

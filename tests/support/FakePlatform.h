@@ -18,7 +18,7 @@ public:
     void Beep() override;
     void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command) override;
     void ExitWindows(ExitRequest request) override;
-    QPixmap CopyDesktop(const QRect& pixels, const QWidget& hidden) override;
+    QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
     QString TimeText() override;

@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
             if (file == QLatin1String("beep"))
                 player.Beep();
             else
-                player.Play(file);
+                player.PlaySoundFile(file);
             const double after = MonotonicSeconds();
             std::printf("returned %.6f took %.6f\n", after, after - before);
             std::fflush(stdout);

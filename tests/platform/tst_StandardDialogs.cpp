@@ -1,19 +1,42 @@
-#include "platform/MessageBox.h"
+#include "platform/StandardDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 Q_DECLARE_METATYPE(MessageBoxStyle)
 Q_DECLARE_METATYPE(MessageBoxResult)
 
-class tst_MessageBox : public QObject {
+namespace {
+
+// Answers the colour dialog as soon as it is open.
+void WhenOpen(std::function<void(QColorDialog&)> answer)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            answer(*dialog);
+        }
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class tst_StandardDialogs : public QObject {
     Q_OBJECT
 
 private slots:
-    void ShowsAndReportsHowItWasDismissed_data()
+    void colorDialogAnswer_data();
+    void colorDialogAnswer();
+
+    void messageBoxShowsAndReportsHowItWasDismissed_data()
     {
         QTest::addColumn<MessageBoxStyle>("style");
         QTest::addColumn<QString>("title");
@@ -34,7 +57,7 @@ private slots:
                                    << MessageBoxResult::Closed;
     }
 
-    void ShowsAndReportsHowItWasDismissed()
+    void messageBoxShowsAndReportsHowItWasDismissed()
     {
         QFETCH(MessageBoxStyle, style);
         QFETCH(QString, title);
@@ -62,7 +85,7 @@ private slots:
             else
                 box->close();
         });
-        const MessageBoxResult result = ShowMessageBox(nullptr, QStringLiteral("時刻が正しくありません"), style, title);
+        const MessageBoxResult result = MessageBox(nullptr, QStringLiteral("時刻が正しくありません"), style, title);
         QCOMPARE(shownText, QStringLiteral("時刻が正しくありません"));
         QCOMPARE(shownTitle, expectedTitle);
         QCOMPARE(shownIcon, expectedIcon);
@@ -70,5 +93,34 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MessageBox)
-#include "tst_MessageBox.moc"
+void tst_StandardDialogs::colorDialogAnswer_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("pick");
+    QTest::addColumn<quint32>("expected");
+
+    // 0x00BBGGRR throughout: 0x563412 is red 0x12, green 0x34, blue 0x56.
+    QTest::newRow("a colour picked") << true << true << 0x563412u;
+    QTest::newRow("the preset confirmed") << true << false << 0x000080u;
+    QTest::newRow("cancelled after picking keeps the preset") << false << true << 0x000080u;
+}
+
+void tst_StandardDialogs::colorDialogAnswer()
+{
+    QFETCH(bool, accept);
+    QFETCH(bool, pick);
+    QFETCH(quint32, expected);
+
+    QColor shown;
+    WhenOpen([&](QColorDialog& dialog) {
+        shown = dialog.currentColor();
+        if (pick)
+            dialog.setCurrentColor(QColor(0x12, 0x34, 0x56));
+        accept ? dialog.accept() : dialog.reject();
+    });
+    QCOMPARE(ShowColor(nullptr, 0x000080), expected);
+    QCOMPARE(shown, QColor(0x80, 0, 0));
+}
+
+QTEST_MAIN(tst_StandardDialogs)
+#include "tst_StandardDialogs.moc"

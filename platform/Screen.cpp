@@ -1,6 +1,8 @@
-#include "platform/DesktopCopy.h"
+#include "platform/Screen.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +18,15 @@ namespace {
 constexpr int GoneTimeout = 100;
 constexpr int PollInterval = 4;
 
+constexpr double TwipsPerInch = 1440;
+// Twips per pixel of a 96-DPI screen, for a process without a screen.
+constexpr double DefaultTwipsPerPixel = 15;
+
+QScreen* PrimaryScreen()
+{
+    return QGuiApplication::primaryScreen();
+}
+
 QImage Grab(QScreen& screen, const QRect& area)
 {
     return screen.grabWindow(0, area.x(), area.y(), area.width(), area.height())
@@ -26,7 +37,7 @@ QImage Grab(QScreen& screen, const QRect& area)
 // Waits until the screen under `hidden` no longer shows what the window
 // draws, and has held still for one poll, so that the copy holds the desktop
 // and not the clock's own text.
-void WaitUntilGone(QScreen& screen, const QWidget& hidden)
+void WaitUntilGone(QScreen& screen, QWidget& hidden)
 {
     // A window that never was on the screen needs no wait.
     if (!hidden.windowHandle())
@@ -34,8 +45,7 @@ void WaitUntilGone(QScreen& screen, const QWidget& hidden)
     const QRect area = hidden.geometry() & screen.geometry();
     if (area.isEmpty())
         return;
-    // grab() only draws the window into an image; it changes nothing of it.
-    const QImage drawn = const_cast<QWidget&>(hidden).grab().toImage().convertToFormat(QImage::Format_RGB32)
+    const QImage drawn = hidden.grab().toImage().convertToFormat(QImage::Format_RGB32)
                              .copy(area.translated(-hidden.geometry().topLeft()));
     QImage previous;
     QElapsedTimer waited;
@@ -55,9 +65,9 @@ void WaitUntilGone(QScreen& screen, const QWidget& hidden)
 
 } // namespace
 
-QPixmap CopyDesktopPixels(const QRect& pixels, const QWidget& hidden)
+QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = PrimaryScreen();
     if (!screen)
         return {};
     WaitUntilGone(*screen, hidden);
@@ -79,4 +89,50 @@ QPixmap CopyDesktopPixels(const QRect& pixels, const QWidget& hidden)
     QPainter painter(&copy);
     painter.drawPixmap(onScreen.topLeft() - wanted.topLeft(), grabbed);
     return copy;
+}
+
+double ScreenWidth()
+{
+    const QScreen* screen = PrimaryScreen();
+    return screen ? screen->geometry().width() * TwipsPerPixelX() : 0;
+}
+
+double ScreenHeight()
+{
+    const QScreen* screen = PrimaryScreen();
+    return screen ? screen->geometry().height() * TwipsPerPixelY() : 0;
+}
+
+double TwipsPerPixelX()
+{
+    const QScreen* screen = PrimaryScreen();
+    return screen ? TwipsPerInch / screen->logicalDotsPerInchX() : DefaultTwipsPerPixel;
+}
+
+double TwipsPerPixelY()
+{
+    const QScreen* screen = PrimaryScreen();
+    return screen ? TwipsPerInch / screen->logicalDotsPerInchY() : DefaultTwipsPerPixel;
+}
+
+QStringList ScreenFonts()
+{
+    return QFontDatabase::families();
+}
+
+void SetMousePointer(MousePointer pointer)
+{
+    // The arrow is every window's own pointer: dropping the override gives
+    // it back, and text fields keep their I-beam.
+    if (pointer == MousePointer::Arrow) {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    const QCursor cursor(pointer == MousePointer::Hourglass ? Qt::WaitCursor : Qt::BusyCursor);
+    // One override at a time, so that one arrow undoes any number of calls.
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(cursor);
+    else
+        QGuiApplication::setOverrideCursor(cursor);
 }

@@ -1,4 +1,4 @@
-#include "platform/WaveFile.h"
+#include "platform/SoundFileSource.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -27,7 +27,7 @@ const QByteArray Samples(800, '\x10');
 
 } // namespace
 
-class tst_WaveFile : public QObject {
+class tst_SoundFileSource : public QObject {
     Q_OBJECT
 
 private slots:
@@ -68,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_WaveFile)
-#include "tst_WaveFile.moc"
+QTEST_APPLESS_MAIN(tst_SoundFileSource)
+#include "tst_SoundFileSource.moc"

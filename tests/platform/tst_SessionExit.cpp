@@ -1,10 +1,10 @@
-#include "platform/SessionExitRoute.h"
+#include "platform/SessionExit.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ExitRequest)
 
-class tst_SessionExitRoute : public QObject {
+class tst_SessionExit : public QObject {
     Q_OBJECT
 
 private slots:
@@ -15,7 +15,7 @@ private slots:
 // Each row: the request, what is on the session bus and the logind session the
 // environment names, and the one call that must go out, written as
 // "bus service path interface.method(arguments)".
-void tst_SessionExitRoute::choosesTheService_data()
+void tst_SessionExit::choosesTheService_data()
 {
     QTest::addColumn<ExitRequest>("request");
     QTest::addColumn<QString>("names");
@@ -57,7 +57,7 @@ void tst_SessionExitRoute::choosesTheService_data()
         << "system org.freedesktop.login1 /org/freedesktop/login1 org.freedesktop.login1.Manager.PowerOff(true)";
 }
 
-void tst_SessionExitRoute::choosesTheService()
+void tst_SessionExit::choosesTheService()
 {
     QFETCH(ExitRequest, request);
     QFETCH(QString, names);
@@ -75,5 +75,5 @@ void tst_SessionExitRoute::choosesTheService()
     QCOMPARE(written, expected);
 }
 
-QTEST_APPLESS_MAIN(tst_SessionExitRoute)
-#include "tst_SessionExitRoute.moc"
+QTEST_APPLESS_MAIN(tst_SessionExit)
+#include "tst_SessionExit.moc"

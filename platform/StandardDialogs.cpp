@@ -1,11 +1,20 @@
-#include "platform/MessageBox.h"
+#include "platform/StandardDialogs.h"
 
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QtEndian>
 
 namespace {
+
+// 0x00BBGGRR (red in the low byte) and QRgb (0xAARRGGBB) hold the same three
+// bytes in opposite orders: swapping them converts either way.
+quint32 SwapRedAndBlue(quint32 color)
+{
+    return qbswap(color & 0xFFFFFF) >> 8;
+}
 
 // A message box whose only button is OK still tells Esc and its title bar
 // apart from OK: QMessageBox would report both as a press of OK.
@@ -27,7 +36,16 @@ protected:
 
 } // namespace
 
-MessageBoxResult ShowMessageBox(QWidget* parent, const QString& text, MessageBoxStyle style, const QString& title)
+quint32 ShowColor(QWidget* parent, quint32 color)
+{
+    QColorDialog dialog(QColor::fromRgb(SwapRedAndBlue(color)), parent);
+    dialog.setWindowTitle(QStringLiteral("色の設定"));
+    if (dialog.exec() != QDialog::Accepted)
+        return color;
+    return SwapRedAndBlue(dialog.selectedColor().rgb());
+}
+
+MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style, const QString& title)
 {
     OkMessageBox box(style == MessageBoxStyle::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
                      title.isEmpty() ? QStringLiteral("Chronel") : title, text, QMessageBox::NoButton, parent);

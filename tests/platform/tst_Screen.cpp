@@ -1,11 +1,11 @@
-#include "platform/ScreenPointer.h"
+#include "platform/Screen.h"
 
 #include <QApplication>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(MousePointer)
 
-class tst_ScreenPointer : public QObject {
+class tst_Screen : public QObject {
     Q_OBJECT
 
 private slots:
@@ -14,7 +14,7 @@ private slots:
 };
 
 // Pointers set one after the other, and what the whole screen shows then.
-void tst_ScreenPointer::setsOneOverrideAtATime_data()
+void tst_Screen::setsOneOverrideAtATime_data()
 {
     QTest::addColumn<QList<MousePointer>>("pointers");
     QTest::addColumn<int>("shape"); // -1: no override, every window's own pointer
@@ -28,17 +28,17 @@ void tst_ScreenPointer::setsOneOverrideAtATime_data()
     QTest::newRow("an arrow without an override changes nothing") << QList<P>{P::Arrow} << -1;
 }
 
-void tst_ScreenPointer::setsOneOverrideAtATime()
+void tst_Screen::setsOneOverrideAtATime()
 {
     QFETCH(QList<MousePointer>, pointers);
     QFETCH(int, shape);
     for (MousePointer pointer : pointers)
-        SetScreenPointer(pointer);
+        SetMousePointer(pointer);
     const QCursor* shown = QGuiApplication::overrideCursor();
     QCOMPARE(shown ? int(shown->shape()) : -1, shape);
-    SetScreenPointer(MousePointer::Arrow);
+    SetMousePointer(MousePointer::Arrow);
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
-QTEST_MAIN(tst_ScreenPointer)
-#include "tst_ScreenPointer.moc"
+QTEST_MAIN(tst_Screen)
+#include "tst_Screen.moc"

@@ -1,4 +1,4 @@
-#include "platform/WindowFrame.h"
+#include "platform/WindowManager.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -26,6 +27,13 @@ template<typename Reply>
 ReplyPtr<Reply> Owned(Reply* reply)
 {
     return ReplyPtr<Reply>(reply, &std::free);
+}
+
+// The X server connection of the program's windows; null off X11.
+xcb_connection_t* X11Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
 }
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
@@ -107,16 +115,30 @@ QMargins FrameOfShownWindow()
 
 } // namespace
 
-QMargins FrameOf(const QWidget& dialog)
+QMargins WindowFrame(const QWidget& dialog)
 {
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    if (xcb_connection_t* connection = X11Connection()) {
         // The native window must exist for the window manager to measure it.
         const auto window = static_cast<xcb_window_t>(dialog.winId());
-        if (const auto frame = RequestedFrame(x11->connection(), window)) {
+        if (const auto frame = RequestedFrame(connection, window)) {
             const qreal ratio = dialog.devicePixelRatioF();
             return QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
                             qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
         }
     }
     return FrameOfShownWindow();
+}
+
+void SkipTaskbar(QWidget& window)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return;
+    // The state of a window that is not mapped is its own property; Qt adds
+    // its states to it when it maps the window, and the window manager
+    // reads it then.
+    const std::array<xcb_atom_t, 2> states{Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                           Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+                        Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, states.size(), states.data());
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+// The toolkit's standard modal dialogs, as the windows use them.
+
+// The colour dialog: `color` (0x00BBGGRR) preset; cancelled returns it unchanged.
+quint32 ShowColor(QWidget* parent, quint32 color);
+
+// A modal message box with an OK button; the exclamation icon for style 48;
+// the application's title when none is given. Tells whether OK (or Enter)
+// dismissed it, or Esc or the title bar.
+MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style, const QString& title);

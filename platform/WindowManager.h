@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QMargins>
+
+class QWidget;
+
+// What the program asks of the X11 window manager (EWMH hints and
+// properties). Off X11 the requests do nothing and the answers fall back to
+// what Qt knows.
+
+// Asks the window manager to leave `window` out of the taskbar and the pager
+// (_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER). For a window that
+// is not shown yet.
+void SkipTaskbar(QWidget& window);
+
+// The window manager's title bar and frame around a dialog, in pixels. Known
+// also before the dialog is first shown: the window manager is asked what it
+// will put around it. Without an answer, the frame of one of the program's
+// shown windows is taken, and none at all when there is none.
+QMargins WindowFrame(const QWidget& dialog);
