@@ -1,33 +1,18 @@
 #pragma once
 
+#include "model/ClockWindowState.h"
 #include "model/Settings.h"
 
 #include <QString>
 
 class SettingsBackend;
+struct StoreKey;
+enum class Axis;
 
-// What the store needs of the clock window: the design values of its labels
-// (the defaults of the font keys) and its position in twips.
-class ClockWindowState {
-public:
-    ClockWindowState() = default;
-    virtual ~ClockWindowState() = default;
-    ClockWindowState(const ClockWindowState&) = delete;
-    ClockWindowState& operator=(const ClockWindowState&) = delete;
-
-    virtual double ClockFontSize() const = 0;      // points, 14.25 at design
-    virtual QString ClockFontName() const = 0;
-    virtual double ClockFontColor() const = 0;     // 0x00BBGGRR
-    virtual double ShadowFontColor() const = 0;    // 0x00BBGGRR
-    virtual double WindowTop() const = 0;          // twips
-    virtual double WindowLeft() const = 0;         // twips
-    virtual void SetWindowTop(double twips) = 0;
-    virtual void SetWindowLeft(double twips) = 0;
-};
-
-// Keeps Settings and the clock window's position in the per-user store.
-// Shadow offsets are pixels in the store and twips in Settings; the twips per
-// pixel of the display convert between them.
+// Keeps Settings and the clock window's position in the per-user store, key
+// by key as the key table (SettingsKeys.h) lists them. Shadow offsets are
+// pixels in the store and twips in Settings; the twips per pixel of the
+// display convert between them.
 class SettingsStore {
 public:
     SettingsStore(SettingsBackend& backend, double twipsPerPixelX, double twipsPerPixelY);
@@ -42,9 +27,9 @@ public:
     bool SaveSettings(const Settings& settings, const ClockWindowState& window);
 
 private:
-    qint16 LoadInt16(const QString& section, const QString& key, double defaultValue);
-    double LoadDouble(const QString& section, const QString& key, double defaultValue);
-    QString LoadText(const QString& section, const QString& key, const QString& defaultValue);
+    void Load(const StoreKey& key, Settings& settings, ClockWindowState& window);
+    QString Text(const StoreKey& key, const Settings& settings, const ClockWindowState& window) const;
+    double TwipsPerPixel(Axis axis) const;
 
     SettingsBackend& backend_;
     double twipsPerPixelX_;

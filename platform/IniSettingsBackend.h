@@ -13,9 +13,9 @@
 // QSettings reads the file, so that hand-edited files are understood as any
 // Qt program would. The file is written here, not by QSettings: on a full
 // disk QSettings renames a cut-off file over the old one. A commit writes the
-// whole file to a temporary file, checks every byte of it and only then
-// renames it over the old file, so a kill, a full disk or a read-only folder
-// leaves the previous file as it was.
+// whole file to a temporary file beside it, checks that the write took every
+// byte (it is not read back) and only then renames it over the old file, so a
+// kill, a full disk or a read-only folder leaves the previous file as it was.
 class IniSettingsBackend final : public SettingsBackend {
 public:
     explicit IniSettingsBackend(const QString& filePath = DefaultFilePath());

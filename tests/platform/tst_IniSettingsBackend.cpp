@@ -1,5 +1,6 @@
 #include "platform/IniSettingsBackend.h"
 
+#include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
 #include "tests/support/DesignClockWindow.h"
 
@@ -28,7 +29,10 @@ private slots:
 
 namespace {
 
-constexpr int KeyCount = 40;
+qsizetype KeyCount()
+{
+    return qsizetype(StoreKeys().size());
+}
 
 // Root passes every permission check. For its lifetime this takes from the
 // test thread the capabilities that let it, so file modes count as they do
@@ -174,7 +178,7 @@ void tst_IniSettingsBackend::firstStartWritesEveryKeyAsUtf8()
 
     const Parsed parsed(path);
     QCOMPARE(parsed.status, QSettings::NoError);
-    QCOMPARE(parsed.values.size(), KeyCount);
+    QCOMPARE(parsed.values.size(), KeyCount());
     QCOMPARE(parsed.values.value(QStringLiteral("Alarm/Message0")).toString(), QStringLiteral("お昼になりま～す！！"));
     // Readable and editable as it stands: UTF-8, not escaped.
     QVERIFY(Contents(path).contains("\nMessage0=お昼になりま～す！！\n"));
@@ -271,7 +275,7 @@ void tst_IniSettingsBackend::damagedFileLoads()
     // The write-back has repaired the file: it parses and holds every key.
     const Parsed parsed(path);
     QCOMPARE(parsed.status, QSettings::NoError);
-    QCOMPARE(parsed.values.size(), KeyCount);
+    QCOMPARE(parsed.values.size(), KeyCount());
     QCOMPARE(parsed.values.value(key).toString(), expected);
 }
 

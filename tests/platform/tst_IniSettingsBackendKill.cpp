@@ -1,5 +1,7 @@
 #include "platform/IniSettingsBackend.h"
 
+#include "model/SettingsKeys.h"
+
 #include <QtTest>
 
 // A process killed at any moment of a save leaves a whole file: the old one
@@ -13,7 +15,11 @@ private slots:
 
 namespace {
 
-constexpr int KeyCount = 40;
+qsizetype KeyCount()
+{
+    return qsizetype(StoreKeys().size());
+}
+
 constexpr int Kills = 25;
 constexpr int StartTimeoutMs = 20000;
 constexpr int LongestWaitBeforeKillMs = 40;
@@ -49,7 +55,7 @@ void tst_IniSettingsBackendKill::killDuringSaveLeavesAWholeFile()
         QVERIFY(QFile::copy(path, copy));
         QSettings file(copy, QSettings::IniFormat);
         QCOMPARE(file.status(), QSettings::NoError);
-        QCOMPARE(file.allKeys().size(), KeyCount);
+        QCOMPARE(file.allKeys().size(), KeyCount());
         // One whole set of values: the message and the size come from the same save.
         const QString message = file.value(QStringLiteral("Alarm/Message1")).toString();
         const QString size = file.value(QStringLiteral("Font/Size")).toString();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/SettingsStore.h"
+#include "model/ClockWindowState.h"
 
 // The clock window as the store sees it at start-up: labels in their design
 // font and colours, the window wherever it was put.

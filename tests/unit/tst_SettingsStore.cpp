@@ -1,5 +1,6 @@
 #include "model/SettingsStore.h"
 
+#include "model/SettingsKeys.h"
 #include "tests/support/DesignClockWindow.h"
 #include "tests/support/InMemoryStore.h"
 
@@ -14,6 +15,7 @@ private slots:
     void storedTextsConvert();
     void shadowOffsetsArePixelsInTheStore_data();
     void shadowOffsetsArePixelsInTheStore();
+    void shadowOffsetsConvertAlongTheirOwnAxis();
     void unusableTextTakesTheKeysDefault_data();
     void unusableTextTakesTheKeysDefault();
     void failedCommitIsReported();
@@ -81,19 +83,19 @@ void tst_SettingsStore::firstStartGivesDefaultsAndWritesEveryKey()
     QCOMPARE(start.window.top, 80.0);
     QCOMPARE(start.window.left, 80.0);
 
-    // Written back at once, all 40 keys, in the table's order, in one commit.
+    // Written back at once, every key, in the table's order, in one commit.
     QStringList order;
     for (const auto& [path, text] : FirstStartKeys) {
         order << QString::fromUtf8(path);
         QCOMPARE(store.values.value(order.back(), QStringLiteral("<missing>")), QString::fromUtf8(text));
     }
     QCOMPARE(store.saveOrder, order);
-    QCOMPARE(store.values.size(), 40);
+    QCOMPARE(store.values.size(), qsizetype(StoreKeys().size()));
     QCOMPARE(store.commits, 1);
 
     // A second start reads what the first wrote and writes the same again.
     const Start second(store);
-    QCOMPARE(store.saveOrder.mid(40), order);
+    QCOMPARE(store.saveOrder.mid(order.size()), order);
     for (const auto& [path, text] : FirstStartKeys)
         QCOMPARE(store.values.value(QString::fromUtf8(path)), QString::fromUtf8(text));
 }
@@ -159,6 +161,23 @@ void tst_SettingsStore::shadowOffsetsArePixelsInTheStore()
     QCOMPARE(start.settings.ShadowY, twips);
     QCOMPARE(store.values.value(QStringLiteral("Start/ShadowX")), writtenBack);
     QCOMPARE(store.values.value(QStringLiteral("Start/ShadowY")), writtenBack);
+}
+
+void tst_SettingsStore::shadowOffsetsConvertAlongTheirOwnAxis()
+{
+    // Pixels that are not square: 15 twips wide, 12 twips high.
+    InMemoryStore store;
+    store.values.insert(QStringLiteral("Start/ShadowX"), QStringLiteral("3"));
+    store.values.insert(QStringLiteral("Start/ShadowY"), QStringLiteral("3"));
+    Start start(store, 15, 12);
+    QCOMPARE(start.settings.ShadowX, 45);
+    QCOMPARE(start.settings.ShadowY, 36);
+
+    start.settings.ShadowX = 30;
+    start.settings.ShadowY = 30;
+    QVERIFY(SettingsStore(store, 15, 12).SaveSettings(start.settings, start.window));
+    QCOMPARE(store.values.value(QStringLiteral("Start/ShadowX")), QStringLiteral("2"));
+    QCOMPARE(store.values.value(QStringLiteral("Start/ShadowY")), QStringLiteral("2.5"));
 }
 
 void tst_SettingsStore::unusableTextTakesTheKeysDefault_data()

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "model/ClockWindowState.h"
+#include "model/Settings.h"
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// A default that is one of the clock window's design values (the labels' font
+// and colours), read from the window when the settings are loaded.
+template <typename T>
+struct FromWindow {
+    T (ClockWindowState::*designValue)() const;
+};
+template <typename T>
+FromWindow(T (ClockWindowState::*)() const) -> FromWindow<T>;
+
+// The value a key takes when it is missing or holds no usable value.
+template <typename T>
+class KeyDefault {
+public:
+    // Implicit, as the rows of the key table read best: {…, 0} or
+    // {…, FromWindow{…}}.
+    KeyDefault(T fixed) : fixed_(std::move(fixed)) {}
+    KeyDefault(FromWindow<T> fromWindow) : designValue_(fromWindow.designValue) {}
+
+    T Of(const ClockWindowState& window) const { return designValue_ ? (window.*designValue_)() : fixed_; }
+
+private:
+    T fixed_{};
+    T (ClockWindowState::*designValue_)() const = nullptr;
+};
+
+// Where in Settings a key's value lives: a field, or one element of an array
+// field.
+template <typename T>
+class SettingsField {
+public:
+    explicit SettingsField(T Settings::*field)
+        : SettingsField(Through{}, [field](auto& s) -> auto& { return s.*field; })
+    {
+    }
+    template <std::size_t N>
+    SettingsField(std::array<T, N> Settings::*field, std::size_t index)
+        : SettingsField(Through{}, [field, index](auto& s) -> auto& { return (s.*field)[index]; })
+    {
+    }
+
+    T& In(Settings& s) const { return writable_(s); }
+    const T& In(const Settings& s) const { return readable_(s); }
+
+private:
+    // One accessor that serves a const and a non-const Settings alike.
+    struct Through {};
+    template <typename Access>
+    SettingsField(Through, Access access) : writable_(access), readable_(access)
+    {
+    }
+
+    std::function<T&(Settings&)> writable_;
+    std::function<const T&(const Settings&)> readable_;
+};
+
+// The kinds of value a key holds, each with its text form in the store.
+
+// A 16-bit integer, written as a decimal integer. A stored number is rounded
+// half to even; one that does not fit 16 bits takes the default.
+struct IntegerKey {
+    SettingsField<qint16> field;
+    KeyDefault<double> fallback;
+};
+
+// A colour held as a double, written as the shortest decimal number that
+// reads back to it.
+struct NumberKey {
+    SettingsField<double> field;
+    KeyDefault<double> fallback;
+};
+
+// A text, written as it is.
+struct TextKey {
+    SettingsField<QString> field;
+    KeyDefault<QString> fallback;
+};
+
+// An edge of the clock window in twips, written as a single-precision number
+// and applied to the window as soon as it is read.
+struct WindowEdgeKey {
+    double (ClockWindowState::*edge)() const;
+    void (ClockWindowState::*moveEdge)(double twips);
+    double fallback;
+};
+
+enum class Axis { X, Y };
+
+// A shadow offset: twips in Settings, pixels in the store, written as a
+// single-precision number and converted with the display's twips per pixel
+// along its axis.
+struct ShadowPixelsKey {
+    qint16 Settings::*twips;
+    Axis axis;
+    double fallback;  // pixels
+};
+
+struct StoreKey {
+    QString section;
+    QString name;
+    std::variant<IntegerKey, NumberKey, TextKey, WindowEdgeKey, ShadowPixelsKey> value;
+};
+
+// Every key of the store, in the order in which it is read and written.
+const std::vector<StoreKey>& StoreKeys();
