@@ -189,7 +189,7 @@ void frmChronel::AlignTick()
     tickPhase_->start(TickPhaseDelay(msIntoSecond, timChronel->interval()));
 }
 
-void frmChronel::ApplyMenuOutcome2()
+void frmChronel::ApplySettingsChanged()
 {
     store_.SaveSettings(context_.settings, *this);
     SetTickInterval(TimerIntervalFor(context_.settings.FormatCode));
@@ -203,7 +203,8 @@ void frmChronel::Unload()
     timChronel->stop();
     tickPhase_->stop();
     store_.SaveSettings(context_.settings, *this);
-    context_.platform.WinHelp(&Menu(), context_.appState.HelpFilePath, HelpCommand::Quit);
+    // Closing needs no owner: a menu never opened has no help viewer to own.
+    context_.platform.WinHelp(menu_.get(), context_.appState.HelpFilePath, HelpCommand::Quit);
     emit ProgramEnded();
 }
 

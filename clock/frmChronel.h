@@ -46,7 +46,7 @@ public:
     // is hidden.
     void CaptureBackdrop();
     // What follows a menu cycle that changed the settings.
-    void ApplyMenuOutcome2();
+    void ApplySettingsChanged();
     // Saves the settings, closes the help viewer and ends the program.
     void Unload();
 

@@ -79,7 +79,7 @@ void frmChronel::RunMenuCycle(float x)
     if (state.MenuResult == MenuOutcome::EndProgram)
         close();
     else if (state.MenuResult == MenuOutcome::SettingsChanged)
-        ApplyMenuOutcome2();
+        ApplySettingsChanged();
 }
 
 void frmChronel::lblChronel_Click()

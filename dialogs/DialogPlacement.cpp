@@ -20,7 +20,7 @@ QPointF DialogPosition(Placement placement, const PlacementGeometry& g)
     double top = g.clockTop + g.clockHeight;
     double left = g.anchorX;
     if (Passes(top, g.dialogHeight, g.screenHeight)) {
-        if (placement == Placement::flip)
+        if (placement == Placement::Flip)
             top = g.clockTop - g.dialogHeight;
         else
             top = top - (top + g.dialogHeight - g.screenHeight) - EdgeGap;

@@ -4,8 +4,8 @@
 
 // How a dialog that would pass the screen's bottom is kept on the screen.
 enum class Placement {
-    flip, // stand directly above the clock
-    pull, // pull up until the bottom edge is 100 twips above the screen's bottom
+    Flip, // stand directly above the clock
+    Pull, // pull up until the bottom edge is 100 twips above the screen's bottom
 };
 
 // Everything the placement looks at, all in twips. The dialog's size is its
@@ -21,7 +21,7 @@ struct PlacementGeometry {
 };
 
 // The top-left corner of the dialog's outer frame, in twips: under the clock
-// at the click's x, moved up (flip or pull) when it would pass the bottom and
+// at the click's x, moved up (Flip or Pull) when it would pass the bottom and
 // left when it would pass the right edge. Nothing keeps it from leaving the
 // screen at the top or the left.
 QPointF DialogPosition(Placement placement, const PlacementGeometry& geometry);

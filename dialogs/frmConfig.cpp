@@ -46,6 +46,9 @@ constexpr quint32 ColorDialogPreset = 0x000080;
 
 constexpr int CheckBoxHeight = 240;
 
+// The bit of FormatCode each of chkFormat(0..2) stands for.
+constexpr std::array<qint16, 3> FormatBits{FormatCode::Seconds, FormatCode::AmPm, FormatCode::MonthDay};
+
 // A check box holds 0 or 1; a hand-edited store may hold anything.
 int Switch(qint16 value)
 {
@@ -300,9 +303,9 @@ void frmConfig::Form_Load()
     for (int i = 0; i < CustomColorCount; ++i)
         SetBackgroundColor(*picColor[FirstCustomCell + i], ColorToRgbValue(s.CustomColor[i]));
 
-    SetCheckValue(*chkFormat[0], Switch(s.FormatCode % 2));
-    SetCheckValue(*chkFormat[1], Switch(s.FormatCode / 2 % 2));
-    SetCheckValue(*chkFormat[2], Switch(s.FormatCode / 4 % 2));
+    // Each box shows its bit as the clock face reads it.
+    for (std::size_t i = 0; i < FormatBits.size(); ++i)
+        SetCheckValue(*chkFormat[i], s.FormatCode & FormatBits[i]);
     SetCheckValue(*chkExit, Switch(s.ExitEnabled));
     SetCheckValue(*chkSignal, Switch(s.Signal));
     SetCheckValue(*chkMessage, Switch(s.SignalMessage));
@@ -496,8 +499,9 @@ void frmConfig::cmdOK_Click()
 
     for (int i = 0; i < CustomColorCount; ++i)
         s.CustomColor[i] = BackColor(*picColor[FirstCustomCell + i]);
-    s.FormatCode = static_cast<qint16>(CheckValue(*chkFormat[0]) + 2 * CheckValue(*chkFormat[1])
-                                       + 4 * CheckValue(*chkFormat[2]));
+    s.FormatCode = 0;
+    for (std::size_t i = 0; i < FormatBits.size(); ++i)
+        s.FormatCode = static_cast<qint16>(s.FormatCode + FormatBits[i] * CheckValue(*chkFormat[i]));
     s.ExitEnabled = CheckValue(*chkExit);
     s.Signal = CheckValue(*chkSignal);
     s.SignalMessage = CheckValue(*chkMessage);

@@ -75,25 +75,25 @@ void frmMenu::M_CONFIG_Click()
     // The settings dialog sets the arrow back at the end of its load.
     context_.platform.SetMousePointer(MousePointer::Hourglass);
     frmConfig dialog(context_, clock_.ClockLabel(), clock_.ShadowLabel());
-    ShowPlaced(dialog, Placement::pull);
+    ShowPlaced(dialog, Placement::Pull);
 }
 
 void frmMenu::M_ADJUST_Click()
 {
     frmSet dialog(context_);
-    ShowPlaced(dialog, Placement::flip);
+    ShowPlaced(dialog, Placement::Flip);
 }
 
 void frmMenu::M_ALARM_Click()
 {
     frmAlarm dialog(context_);
-    ShowPlaced(dialog, Placement::pull);
+    ShowPlaced(dialog, Placement::Pull);
 }
 
 void frmMenu::M_VERSION_Click()
 {
     frmVersion dialog(context_);
-    ShowPlaced(dialog, Placement::flip);
+    ShowPlaced(dialog, Placement::Flip);
 }
 
 void frmMenu::M_HELP_Click()

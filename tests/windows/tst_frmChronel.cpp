@@ -1,5 +1,6 @@
 #include "clock/BackdropSurface.h"
 #include "clock/CompanionPath.h"
+#include "dialogs/frmMenu.h"
 #include "model/ClockFace.h"
 #include "tests/support/ClockWorld.h"
 #include "ui/WindowStyle.h"
@@ -8,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 // The clock window on the fake platform: start-up, layout, tick, backdrop
 // and closing.
@@ -330,6 +333,9 @@ void tst_frmChronel::closingSavesClosesHelpAndEnds()
     QCOMPARE(world.platform.calls, QStringList{QStringLiteral("WinHelp 2 /opt/chronel/chronel.hlp")});
     QCOMPARE(ended.size(), 1);
     QVERIFY(!world.clock->timChronel->isActive());
+    // Closing the help needs no menu host; none was made just for that.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<frmMenu*>(w); }));
 }
 
 QTEST_MAIN(tst_frmChronel)

@@ -144,9 +144,9 @@ void tst_frmMenu::placeDialogMovesTheOuterFrame_data()
     QTest::addColumn<double>("spaceBelow");  // twips between the clock's bottom and the screen's
     QTest::addColumn<bool>("aboveClock");    // the dialog's bottom meets the clock's top
     QTest::addColumn<double>("fromBottom");  // else: its top, twips below the clock's bottom
-    QTest::newRow("room below") << Placement::pull << 3300.0 << false << 0.0;
-    QTest::newRow("one pixel short, flip above") << Placement::flip << 3285.0 << true << 0.0;
-    QTest::newRow("one pixel short, pull up") << Placement::pull << 3285.0 << false << -115.0;
+    QTest::newRow("room below") << Placement::Pull << 3300.0 << false << 0.0;
+    QTest::newRow("one pixel short, flip above") << Placement::Flip << 3285.0 << true << 0.0;
+    QTest::newRow("one pixel short, pull up") << Placement::Pull << 3285.0 << false << -115.0;
 }
 
 void tst_frmMenu::placeDialogMovesTheOuterFrame()

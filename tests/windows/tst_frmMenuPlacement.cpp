@@ -23,8 +23,8 @@ void tst_frmMenuPlacement::placesUnderTheClockOnTheScreen_data()
     QTest::addColumn<double>("screenWidth");
     QTest::addColumn<double>("screenHeight");
     QTest::addColumn<QPointF>("expected");
-    const auto flip = Placement::flip;
-    const auto pull = Placement::pull;
+    const auto flip = Placement::Flip;
+    const auto pull = Placement::Pull;
     QTest::newRow("under the clock at the click (flip)")
         << flip << 300.0 << 600.0 << 2000.0 << 3000.0 << 2000.0 << 15360.0 << 11520.0 << QPointF(2000, 900);
     QTest::newRow("under the clock at the click (pull)")
