@@ -3,6 +3,7 @@
 #include "dialogs/frmMessage.h"
 #include "dialogs/frmSelect.h"
 #include "model/SettingsStore.h"
+#include "tests/support/DesignClockWindow.h"
 #include "tests/support/FakePlatform.h"
 #include "ui/ChronelContext.h"
 #include "ui/Twips.h"
@@ -22,18 +23,6 @@
 namespace {
 
 // The clock window as the store sees it on a first start.
-class DesignClockWindow final : public ClockWindowState {
-public:
-    double ClockFontSize() const override { return 14.25; }
-    QString ClockFontName() const override { return QStringLiteral("Arial"); }
-    double ClockFontColor() const override { return 0; }
-    double ShadowFontColor() const override { return 0; }
-    double WindowTop() const override { return 0; }
-    double WindowLeft() const override { return 0; }
-    void SetWindowTop(double) override {}
-    void SetWindowLeft(double) override {}
-};
-
 // Runs `act` on the modal window that the next call opens, once its loop
 // runs; not at all once `scope` is gone.
 void WhenModalOpens(QObject* scope, const std::function<void(QWidget*)>& act)
