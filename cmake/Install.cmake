@@ -13,13 +13,27 @@
 
 include(GNUInstallDirs)
 
-set(CHRONEL_APP_ID org.example.chronel)
+set(CHRONEL_APP_ID io.github.chronel.Chronel)
 set(CHRONEL_DATA_SUBDIR ${CMAKE_INSTALL_DATADIR}/chronel)
 
 install(TARGETS chronel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES resources/chronel.wav resources/chronel.hlp DESTINATION ${CHRONEL_DATA_SUBDIR})
 install(FILES resources/${CHRONEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/chronel)
+
+# The package's copyright file carries the licence of LICENSE in Debian's
+# machine-readable form, where the MIT licence is named "Expat": its holder,
+# and the text below the copyright line, each line indented, blank lines as " .".
+file(READ LICENSE license)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+string(REGEX MATCH "\nCopyright \\(c\\) ([^\n]*)\n" holder "${license}")
+set(CHRONEL_COPYRIGHT "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^.*\nCopyright [^\n]*\n\n" "" license "${license}")
+string(STRIP "${license}" license)
+string(REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " license "${license}")
+set(CHRONEL_LICENSE_TEXT " ${license}")
+configure_file(packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/chronel)
 
 # The changelog and the manual page are installed compressed, as Debian's
 # tools expect: gzip -n leaves the build time out, so a rebuild is the same.

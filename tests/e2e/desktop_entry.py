@@ -3,7 +3,7 @@
 import shlex
 from pathlib import Path
 
-APP_ID = "org.example.chronel"
+APP_ID = "io.github.chronel.Chronel"
 
 
 def read_desktop_entry(path):

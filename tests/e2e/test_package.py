@@ -12,11 +12,13 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 from desktop_entry import APP_ID, exec_command, read_desktop_entry
 
 BUILD_DIR = Path(os.environ.get("CHRONEL_BUILD_DIR", "../../build"))
+SOURCE_DIR = Path(os.environ.get("CHRONEL_SOURCE_DIR", "../.."))
 
 ICON_SIZES = (32, 48, 64, 128, 256)
 
@@ -132,6 +134,32 @@ class PackageTest(unittest.TestCase):
         run("appstreamcli", "validate-tree", "--no-net", str(self.root))
         found = run("appstreamcli", "validate-tree", "--no-net", "--explain", str(self.root))
         self.assertNotIn("dir-no-metadata-found", found.stdout + found.stderr)
+
+    def test_metainfo_names_the_app_id_and_the_mit_licence(self):
+        metainfo = ElementTree.parse(self.root / f"usr/share/metainfo/{APP_ID}.metainfo.xml").getroot()
+        self.assertEqual(metainfo.findtext("id"), APP_ID)
+        self.assertEqual(metainfo.findtext("launchable"), f"{APP_ID}.desktop")
+        self.assertEqual(metainfo.findtext("project_license"), "MIT")
+
+    def test_copyright_carries_the_licence_file_word_for_word(self):
+        paragraphs = [dict(re.findall(r"(?m)^(\S[^:]*):[ ]?(.*(?:\n[ \t].*)*)", paragraph))
+                      for paragraph in (self.root / "usr/share/doc/chronel/copyright").read_text().split("\n\n")]
+        files = next(paragraph for paragraph in paragraphs if paragraph.get("Files") == "*")
+        self.assertEqual(files["License"], "Expat")
+        licence = next(paragraph["License"] for paragraph in paragraphs
+                       if "Files" not in paragraph and paragraph.get("License", "").startswith("Expat\n"))
+        text = "\n".join("" if line == " ." else line[1:] for line in licence.split("\n")[1:])
+        source = (SOURCE_DIR / "LICENSE").read_text()
+        self.assertTrue(source.startswith("MIT License\n"))
+        holder = re.search(r"(?m)^Copyright \(c\) (.*)$", source).group(1)
+        self.assertEqual(files["Copyright"], holder)
+        self.assertEqual(text, source.split(f"{holder}\n\n", 1)[1].strip())
+
+    def test_desktop_files_carry_no_stand_in_address(self):
+        for path in (f"usr/share/metainfo/{APP_ID}.metainfo.xml", f"usr/share/applications/{APP_ID}.desktop",
+                     "usr/share/doc/chronel/copyright"):
+            with self.subTest(path=path):
+                self.assertNotRegex((self.root / path).read_text(), r"example\.(org|com|net)")
 
     def test_depends_on_every_library_the_program_links_and_on_its_fonts(self):
         depends = depends_clauses(self.field("Depends"))
