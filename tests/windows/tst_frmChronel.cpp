@@ -75,7 +75,12 @@ void tst_frmChronel::secondInstanceLeavesTheStoreAlone()
     ChronelContext context(platform);
     frmChronel clock(context);
     QVERIFY(!clock.Load());
-    QCOMPARE(platform.calls, QStringList{QStringLiteral("MessageBox Chronel は、既に起動されています [0] ")});
+    const QString message = QStringLiteral("Chronel は、既に起動されています");
+    QCOMPARE(platform.calls, QStringList{QStringLiteral("MessageBox %1 [0] ").arg(message)});
+    // The help tells a user what they see.
+    QFile help(qEnvironmentVariable("CHRONEL_SOURCE_DIR") + QStringLiteral("/resources/chronel.hlp"));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(help.readAll()).contains(QStringLiteral("「%1」と表示し").arg(message)));
     QVERIFY(platform.store.values.isEmpty());
     QVERIFY(platform.store.saveOrder.isEmpty());
     QCOMPARE(platform.store.commits, 0);
