@@ -6,6 +6,7 @@
 #include "dialogs/frmMenu.h"
 #include "model/ClockFace.h"
 #include "model/Rounding.h"
+#include "model/TextForms.h"
 #include "model/TickSchedule.h"
 #include "ui/ChronelContext.h"
 #include "ui/WindowStyle.h"
@@ -106,7 +107,6 @@ bool frmChronel::Load()
     CaptureBackdrop();
     DragCountdown = -1;
     context_.appState.HelpFilePath = CompanionPath(platform.CurrentDirectory(), QStringLiteral("chronel.hlp"));
-    platform.SetHelpFile(context_.appState.HelpFilePath);
     // The session's end and a request to stop close the clock as the End
     // command does, so that a dragged position and the settings are kept.
     platform.OnSessionEnd([this] { close(); });
@@ -137,8 +137,8 @@ void frmChronel::LayoutClock()
     ApplyGeometry();
     picChronel->resize(size());
 
-    Platform& platform = context_.platform;
-    const QString caption = DisplayCaption(FormatClockText(s.FormatCode, platform.TimeText(), platform.Now()));
+    const QDateTime now = context_.platform.Now();
+    const QString caption = DisplayCaption(FormatClockText(s.FormatCode, TimeText(now), now));
     SetCaption(*lblChronel, caption);
     SetCaption(*lblShadow, caption);
     lblShadow->move(lblChronel->pos() + twips_.Point(s.ShadowX, s.ShadowY));
@@ -146,13 +146,12 @@ void frmChronel::LayoutClock()
 
 void frmChronel::RedrawTick()
 {
-    Platform& platform = context_.platform;
     const Settings& s = context_.settings;
-    const QString timeText = platform.TimeText();
+    const QDateTime now = context_.platform.Now();
+    const QString timeText = TimeText(now);
     // Nine of ten ticks at 100 ms read the second the tick before read: its
     // text, its last digit and the timer's phase are as they were.
     if (timeText != lastTickTime_) {
-        const QDateTime now = platform.Now();
         const QString text = FormatClockText(s.FormatCode, timeText, now);
         const qint16 digit = LastCharacterValue(text);
         if (digit != LastDigit) {
@@ -165,7 +164,7 @@ void frmChronel::RedrawTick()
         for (const QString& skipped : SkippedSeconds(lastTickTime_, timeText))
             TickChecks(skipped, s, SignalWavePath, *tickOutputs_);
         if (TickPhaseDrifted(now.time().msec(), timChronel->interval()))
-            AlignTick();
+            AlignTick(now.time().msec());
     }
     TickChecks(timeText, s, SignalWavePath, *tickOutputs_);
     lastTickTime_ = timeText;
@@ -174,18 +173,17 @@ void frmChronel::RedrawTick()
 void frmChronel::SetTickInterval(int intervalMs)
 {
     timChronel->setInterval(intervalMs);
-    AlignTick();
+    AlignTick(context_.platform.Now().time().msec());
 }
 
 // The timer keeps its interval, but its ticks are laid just after the
 // wall-clock second: a 1000 ms tick next to the boundary would now and then
 // read the same second twice and skip the next, and with it an alarm.
-void frmChronel::AlignTick()
+void frmChronel::AlignTick(int msIntoSecond)
 {
     if (closing_)
         return;
     timChronel->stop();
-    const int msIntoSecond = context_.platform.Now().time().msec();
     tickPhase_->start(TickPhaseDelay(msIntoSecond, timChronel->interval()));
 }
 

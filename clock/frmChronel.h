@@ -103,7 +103,7 @@ protected:
 
 private:
     void SetTickInterval(int intervalMs);
-    void AlignTick();
+    void AlignTick(int msIntoSecond);
     void ApplyGeometry();
     bool ForwardLabelMouse(QEvent& event);
     void RunMenuCycle(float x);

@@ -1,6 +1,7 @@
 #include "dialogs/frmConfig.h"
 
 #include "model/Rounding.h"
+#include "model/TextForms.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
 #include "ui/WindowStyle.h"
@@ -311,7 +312,7 @@ void frmConfig::Form_Load()
     SetCheckValue(*chkMessage, Switch(s.SignalMessage));
 
     // The preview keeps the time of the opening, always with seconds.
-    lblFont->setText(platform.TimeText());
+    lblFont->setText(TimeText(platform.Now()));
     lblFont->adjustSize();
     lblShadow->setText(lblFont->text());
 

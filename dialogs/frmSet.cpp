@@ -165,8 +165,9 @@ frmSet::frmSet(ChronelContext& context, QWidget* parent)
 
 void frmSet::Form_Load()
 {
-    const TimeFields time = CutTimeText(context_.platform.TimeText());
-    const DateFields date = CutDateText(context_.platform.DateText());
+    const QDateTime now = context_.platform.Now();
+    const TimeFields time = CutTimeText(TimeText(now));
+    const DateFields date = CutDateText(DateText(now));
     LoadField(*lblHour, *scrHour, time.hour);
     LoadField(*lblMinute, *scrMinute, time.minute);
     LoadField(*lblSecond, *scrSecond, time.second);

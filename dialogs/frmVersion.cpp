@@ -1,5 +1,6 @@
 #include "dialogs/frmVersion.h"
 
+#include "model/TextForms.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
 #include "ui/Twips.h"
@@ -70,7 +71,7 @@ frmVersion::frmVersion(ChronelContext& context, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &frmVersion::Command1_Click);
 
     // The greeting depends on the day the window opens, and on no later day.
-    const QString greeting = BirthdayGreeting(context.platform.DateText().right(5));
+    const QString greeting = BirthdayGreeting(DateText(context.platform.Now()).right(5));
     lblDeveloper->setText(greeting.isEmpty() ? CreditLine : greeting);
     place(lblDeveloper, 240, 1200);
     lblDeveloper->setHidden(greeting.isEmpty());

@@ -29,6 +29,20 @@ QString TwoDigitText(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+QString TimeText(const QDateTime& now)
+{
+    const QTime time = now.time();
+    return TwoDigitText(time.hour()) + u':' + TwoDigitText(time.minute()) + u':' + TwoDigitText(time.second());
+}
+
+QString DateText(const QDateTime& now)
+{
+    const QDate date = now.date();
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(TwoDigitText(date.month()), TwoDigitText(date.day()));
+}
+
 std::optional<double> NumberFromText(const QString& text)
 {
     static const QRegularExpression plainNumber(

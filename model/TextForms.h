@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -25,3 +26,13 @@ QString TwoDigitText(int value);
 // number, with "." as the decimal point and an optional exponent. Anything
 // else (empty, "0x10", "12abc", "nan", "inf") is no number.
 std::optional<double> NumberFromText(const QString& text);
+
+// The system time and date as the windows read them, both from one instant,
+// so that a clock read just after midnight never pairs one day's date with
+// the other day's time.
+
+// "hh:mm:ss": 24-hour, two digits each: 00:00:00 to 23:59:59.
+QString TimeText(const QDateTime& now);
+
+// "yyyy-mm-dd": a four-digit year, two-digit month and day.
+QString DateText(const QDateTime& now);

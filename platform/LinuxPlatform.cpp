@@ -44,16 +44,6 @@ MessageBoxResult LinuxPlatform::MessageBox(QWidget* parent, const QString& text,
     return ::MessageBox(parent, text, style, title);
 }
 
-QString LinuxPlatform::TimeText()
-{
-    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-}
-
-QString LinuxPlatform::DateText()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 QDateTime LinuxPlatform::Now()
 {
     return QDateTime::currentDateTime();
@@ -117,11 +107,6 @@ bool LinuxPlatform::PreviousInstance()
 QString LinuxPlatform::CurrentDirectory()
 {
     return QDir::currentPath();
-}
-
-void LinuxPlatform::SetHelpFile(const QString& path)
-{
-    helpFile_ = path;
 }
 
 SettingsBackend& LinuxPlatform::Store()

@@ -26,8 +26,6 @@ public:
     QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
-    QString TimeText() override;
-    QString DateText() override;
     QDateTime Now() override;
     SetClockResult SetTime(const QString& timeText) override;
     SetClockResult SetDate(const QString& dateText) override;
@@ -41,7 +39,6 @@ public:
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
     QString CurrentDirectory() override;
-    void SetHelpFile(const QString& path) override;
     SettingsBackend& Store() override;
     quint32 ShowColor(QWidget* parent, quint32 color) override;
     QList<Volume> Volumes() override;
@@ -56,5 +53,4 @@ private:
     SystemClockSetter clockSetter_;
     InstanceLock instanceLock_;
     IniSettingsBackend store_;
-    QString helpFile_;
 };

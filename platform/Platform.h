@@ -97,13 +97,9 @@ public:
                                         MessageBoxStyle style = MessageBoxStyle::OkOnly,
                                         const QString& title = QString()) = 0;
 
-    // The system time as "hh:mm:ss" (24-hour, two-digit fields).
-    virtual QString TimeText() = 0;
-
-    // The system date as "yyyy-mm-dd".
-    virtual QString DateText() = 0;
-
-    // The current local date and time.
+    // The current local date and time: the one reading of the system clock.
+    // Its time and date texts are built from it (TimeText, DateText), so
+    // that both come from the same instant.
     virtual QDateTime Now() = 0;
 
     // Sets the time of day from "hh:mm:ss", keeping today's date.
@@ -140,9 +136,6 @@ public:
 
     // The process's current directory.
     virtual QString CurrentDirectory() = 0;
-
-    // Registers the application's help file.
-    virtual void SetHelpFile(const QString& path) = 0;
 
     // The per-user settings store of "Chronel32".
     virtual SettingsBackend& Store() = 0;

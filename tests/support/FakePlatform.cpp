@@ -44,19 +44,12 @@ MessageBoxResult FakePlatform::MessageBox(QWidget*, const QString& text, Message
     return messageBoxAnswers.isEmpty() ? MessageBoxResult::Ok : messageBoxAnswers.takeFirst();
 }
 
-QString FakePlatform::TimeText()
-{
-    return now.time().toString(QStringLiteral("HH:mm:ss"));
-}
-
-QString FakePlatform::DateText()
-{
-    return now.date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 QDateTime FakePlatform::Now()
 {
-    return now;
+    const QDateTime read = now;
+    if (!laterNows.isEmpty())
+        now = laterNows.takeFirst();
+    return read;
 }
 
 SetClockResult FakePlatform::SetTime(const QString& timeText)
@@ -123,11 +116,6 @@ bool FakePlatform::PreviousInstance()
 QString FakePlatform::CurrentDirectory()
 {
     return currentDirectory;
-}
-
-void FakePlatform::SetHelpFile(const QString& path)
-{
-    helpFile = path;
 }
 
 SettingsBackend& FakePlatform::Store()

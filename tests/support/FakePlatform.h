@@ -21,8 +21,6 @@ public:
     QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
-    QString TimeText() override;
-    QString DateText() override;
     QDateTime Now() override;
     SetClockResult SetTime(const QString& timeText) override;
     SetClockResult SetDate(const QString& dateText) override;
@@ -36,14 +34,13 @@ public:
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
     QString CurrentDirectory() override;
-    void SetHelpFile(const QString& path) override;
     SettingsBackend& Store() override;
     quint32 ShowColor(QWidget* parent, quint32 color) override;
     QList<Volume> Volumes() override;
     bool VolumeReady(const QString& rootPath) override;
     void OnSessionEnd(std::function<void()> closing) override;
 
-    // Sets the clock the fake reports: TimeText, DateText and Now follow it.
+    // Sets the clock the fake reports through Now.
     void SetNow(const QDateTime& now);
 
     // Every call to the outside, e.g. "PlaySoundFile /a.wav", "Beep",
@@ -51,6 +48,9 @@ public:
     QStringList calls;
 
     QDateTime now;
+    // Instants the clock moves on to, one after each call of Now, as a real
+    // clock moves on between two readings.
+    QList<QDateTime> laterNows;
     double twipsPerPixelX = 15;
     double twipsPerPixelY = 15;
     double screenWidth = 1024 * 15.0;  // twips
@@ -60,7 +60,6 @@ public:
     int taskbarSkips = 0;              // SkipTaskbar calls
     bool previousInstance = false;
     QString currentDirectory = QStringLiteral("/opt/chronel");
-    QString helpFile;
     InMemoryStore store;
     QPixmap desktop;                   // what CopyDesktop returns
     QList<QRect> desktopCopies;        // the blocks asked for

@@ -16,6 +16,8 @@ private slots:
     void singleNumber();
     void numberFromText_data();
     void numberFromText();
+    void timeAndDateText_data();
+    void timeAndDateText();
 };
 
 void tst_TextForms::decimalInteger_data()
@@ -125,6 +127,30 @@ void tst_TextForms::numberFromText()
     QCOMPARE(number.has_value(), isNumber);
     if (isNumber)
         QCOMPARE(*number, value);
+}
+
+// The time and the date text of one instant.
+void tst_TextForms::timeAndDateText_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("midnight") << QDateTime(QDate(1997, 7, 8), QTime(0, 0)) << "00:00:00" << "1997-07-08";
+    QTest::newRow("the last second of a year, its milliseconds dropped")
+        << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999)) << "23:59:59" << "1999-12-31";
+    QTest::newRow("afternoon in 24 hours") << QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9)) << "13:05:09"
+                                           << "2024-02-29";
+    QTest::newRow("a year of three digits in four") << QDateTime(QDate(999, 1, 2), QTime(9, 8, 7)) << "09:08:07"
+                                                    << "0999-01-02";
+}
+
+void tst_TextForms::timeAndDateText()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, time);
+    QFETCH(QString, date);
+    QCOMPARE(TimeText(now), time);
+    QCOMPARE(DateText(now), date);
 }
 
 QTEST_APPLESS_MAIN(tst_TextForms)

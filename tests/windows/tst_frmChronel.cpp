@@ -2,6 +2,7 @@
 #include "clock/CompanionPath.h"
 #include "dialogs/frmMenu.h"
 #include "model/ClockFace.h"
+#include "model/TextForms.h"
 #include "tests/support/ClockWorld.h"
 #include "ui/WindowStyle.h"
 
@@ -28,6 +29,7 @@ private slots:
     void redrawsOnlyWhenTheLastDigitChanges();
     void lateTickReplaysSkippedSeconds_data();
     void lateTickReplaysSkippedSeconds();
+    void tickAtMidnightShowsOneInstant();
     void companionPaths_data();
     void companionPaths();
     void captureCopiesAScreenSizedBlockFromTheWindow_data();
@@ -227,6 +229,25 @@ void tst_frmChronel::lateTickReplaysSkippedSeconds()
     QCOMPARE(world.platform.calls, calls);
 }
 
+// A tick that reads the clock as the day turns shows the date and the time of
+// the same instant: never the old day's date with the new day's time.
+void tst_frmChronel::tickAtMidnightShowsOneInstant()
+{
+    ClockWorld world({{QStringLiteral("Other/Format"), QStringLiteral("5")}});
+    const QDateTime lastMoment(QDate(1997, 7, 7), QTime(23, 59, 59, 999));
+    const QDateTime newDay(QDate(1997, 7, 8), QTime(0, 0));
+    const auto shown = [](const QDateTime& instant) {
+        return DisplayCaption(FormatClockText(5, TimeText(instant), instant));
+    };
+    world.platform.SetNow(lastMoment);
+    world.platform.laterNows = {newDay, newDay};
+    world.clock->RedrawTick();
+    QCOMPARE(world.clock->lblChronel->text(), shown(lastMoment));
+    world.clock->RedrawTick();
+    QCOMPARE(world.clock->lblChronel->text(), shown(newDay));
+    QCOMPARE(world.clock->lblShadow->text(), shown(newDay));
+}
+
 void tst_frmChronel::companionPaths_data()
 {
     QTest::addColumn<QString>("directory");
@@ -251,7 +272,6 @@ void tst_frmChronel::companionPaths()
     QVERIFY(clock.Load());
     QCOMPARE(clock.SignalWavePath, wave);
     QCOMPARE(context.appState.HelpFilePath, help);
-    QCOMPARE(platform.helpFile, help);
 }
 
 void tst_frmChronel::captureCopiesAScreenSizedBlockFromTheWindow_data()
