@@ -2,13 +2,13 @@
 
 #include "clock/BackdropSurface.h"
 #include "clock/ClockTickOutputs.h"
-#include "clock/CompanionPath.h"
 #include "dialogs/frmMenu.h"
 #include "model/ClockFace.h"
-#include "model/Rounding.h"
+#include "model/Paths.h"
 #include "model/TextForms.h"
 #include "model/TickSchedule.h"
 #include "ui/ChronelContext.h"
+#include "ui/ClockLabelStyle.h"
 #include "ui/WindowStyle.h"
 
 #include <QCloseEvent>
@@ -97,7 +97,9 @@ bool frmChronel::Load()
         platform.MessageBox(nullptr, SecondInstanceMessage);
         return false;
     }
-    SignalWavePath = CompanionPath(platform.CurrentDirectory(), QStringLiteral("chronel.wav"));
+    // The companion files lie in the directory the program started in.
+    const QString companions = WithSeparator(platform.CurrentDirectory());
+    SignalWavePath = companions + QStringLiteral("chronel.wav");
     lblChronel->move(0, 0);
     picChronel->move(0, 0);
     store_.LoadSettings(context_.settings, *this);
@@ -106,7 +108,7 @@ bool frmChronel::Load()
     LayoutClock();
     CaptureBackdrop();
     DragCountdown = -1;
-    context_.appState.HelpFilePath = CompanionPath(platform.CurrentDirectory(), QStringLiteral("chronel.hlp"));
+    context_.appState.HelpFilePath = companions + QStringLiteral("chronel.hlp");
     // The session's end and a request to stop close the clock as the End
     // command does, so that a dragged position and the settings are kept.
     platform.OnSessionEnd([this] { close(); });
@@ -116,14 +118,8 @@ bool frmChronel::Load()
 void frmChronel::ApplyAppearance()
 {
     const Settings& s = context_.settings;
-    QFont font(s.FontName);
-    font.setPointSizeF(s.FontSize);
-    font.setBold(s.Bold != 0);
-    font.setItalic(s.Italic != 0);
-    lblChronel->setFont(font);
-    SetTextColor(*lblChronel, ColorToRgbValue(s.FontColor));
-    lblShadow->setFont(font);
-    SetTextColor(*lblShadow, ColorToRgbValue(s.ShadowColor));
+    StyleClockLabel(*lblChronel, s, s.FontColor);
+    StyleClockLabel(*lblShadow, s, s.ShadowColor);
     if (s.Show3D == 0)
         lblShadow->hide();
 }

@@ -6,6 +6,7 @@
 #include "dialogs/frmMenu.h"
 #include "model/Rounding.h"
 #include "ui/ChronelContext.h"
+#include "ui/MouseCodes.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -15,20 +16,6 @@ namespace {
 
 // The drag starts on the fifth move event after a press.
 constexpr qint16 MovesBeforeDrag = 5;
-
-// 1 left, 2 right, 4 middle, summed for the buttons given.
-qint16 ButtonCode(Qt::MouseButtons buttons)
-{
-    return static_cast<qint16>((buttons & Qt::LeftButton ? 1 : 0) + (buttons & Qt::RightButton ? 2 : 0)
-                               + (buttons & Qt::MiddleButton ? 4 : 0));
-}
-
-// 1 Shift, 2 Ctrl, 4 Alt, summed for the keys held.
-qint16 ShiftCode(Qt::KeyboardModifiers modifiers)
-{
-    return static_cast<qint16>((modifiers & Qt::ShiftModifier ? 1 : 0) + (modifiers & Qt::ControlModifier ? 2 : 0)
-                               + (modifiers & Qt::AltModifier ? 4 : 0));
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "model/TextForms.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
+#include "ui/ClockLabelStyle.h"
 #include "ui/WindowStyle.h"
 
 #include <QCheckBox>
@@ -481,13 +482,7 @@ void frmConfig::cmdOK_Click()
     // The clock's labels size themselves to their text in the new font; the
     // window follows when the clock applies the outcome.
     const auto restyle = [&](QLabel& label, double color) {
-        ChangeFont(label, [&](QFont& font) {
-            font.setFamily(s.FontName);
-            font.setPointSize(s.FontSize);
-            font.setBold(s.Bold != 0);
-            font.setItalic(s.Italic != 0);
-        });
-        SetTextColor(label, ColorToRgbValue(color));
+        StyleClockLabel(label, s, color);
         label.adjustSize();
     };
     restyle(clockLabel_, s.FontColor);

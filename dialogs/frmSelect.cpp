@@ -1,6 +1,7 @@
 #include "dialogs/frmSelect.h"
 
 #include "dialogs/DirectoryLister.h"
+#include "model/Paths.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
 #include "ui/Twips.h"
@@ -28,11 +29,6 @@ bool IsUnder(const QString& path, const QString& root)
 }
 
 } // namespace
-
-QString WithSeparator(const QString& directory)
-{
-    return directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
-}
 
 frmSelect::frmSelect(ChronelContext& context, QWidget* parent)
     : QDialog(parent, FixedDialogFlags),

@@ -77,7 +77,3 @@ private:
     QString startDirectory_;
     int startDrive_ = -1;   // the volume holding the current directory
 };
-
-// A directory path followed by "/" unless it already ends in one: "/snd"
-// gives "/snd/", the root "/" stays "/".
-QString WithSeparator(const QString& directory);

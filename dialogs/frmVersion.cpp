@@ -3,6 +3,7 @@
 #include "model/TextForms.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
+#include "ui/MouseCodes.h"
 #include "ui/Twips.h"
 #include "ui/WindowStyle.h"
 
@@ -26,20 +27,13 @@ QString BirthdayGreeting(const QString& monthDay)
     return {};
 }
 
-// The keys of a mouse event as 1 Shift + 2 Ctrl + 4 Alt.
-int ShiftState(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) + (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0)
-        + (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
-}
-
 } // namespace
 
 frmVersion::frmVersion(ChronelContext& context, QWidget* parent)
     : QDialog(parent),
       Image1(new QLabel(this)),
       Label1(new QLabel(QStringLiteral("Chronel 32"), this)),
-      Label3(new QLabel(QStringLiteral("Version 2.2"), this)),
+      Label3(new QLabel(QStringLiteral("Version " CHRONEL_VERSION), this)),
       Label2(new QLabel(QStringLiteral("(C) 1997 Chronel Project"), this)),
       lblDeveloper(new QLabel(CreditLine, this)),
       Command1(new QPushButton(QStringLiteral("OK"), this))
@@ -77,7 +71,7 @@ frmVersion::frmVersion(ChronelContext& context, QWidget* parent)
     lblDeveloper->setHidden(greeting.isEmpty());
 }
 
-void frmVersion::Image1_MouseDown(int shift)
+void frmVersion::Image1_MouseDown(qint16 shift)
 {
     if (shift == 1 && EggArmed == 0) {
         EggArmed = 1;
@@ -95,6 +89,6 @@ void frmVersion::Command1_Click()
 bool frmVersion::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Image1 && event->type() == QEvent::MouseButtonPress)
-        Image1_MouseDown(ShiftState(static_cast<QMouseEvent*>(event)->modifiers()));
+        Image1_MouseDown(ShiftCode(static_cast<QMouseEvent*>(event)->modifiers()));
     return QDialog::eventFilter(watched, event);
 }

@@ -17,7 +17,7 @@ public:
 
     // A press on the icon with any button; shift is the sum of 1 Shift,
     // 2 Ctrl and 4 Alt.
-    void Image1_MouseDown(int shift);
+    void Image1_MouseDown(qint16 shift);
     void Command1_Click();
 
     QLabel* Image1;

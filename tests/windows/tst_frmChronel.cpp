@@ -1,5 +1,4 @@
 #include "clock/BackdropSurface.h"
-#include "clock/CompanionPath.h"
 #include "dialogs/frmMenu.h"
 #include "model/ClockFace.h"
 #include "model/TextForms.h"
@@ -263,8 +262,6 @@ void tst_frmChronel::companionPaths()
     QFETCH(QString, directory);
     QFETCH(QString, wave);
     QFETCH(QString, help);
-    QCOMPARE(CompanionPath(directory, QStringLiteral("chronel.wav")), wave);
-
     FakePlatform platform;
     platform.currentDirectory = directory;
     ChronelContext context(platform);

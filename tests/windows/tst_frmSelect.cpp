@@ -1,5 +1,6 @@
 #include "dialogs/frmSelect.h"
 
+#include "model/Paths.h"
 #include "tests/support/FakePlatform.h"
 #include "ui/ChronelContext.h"
 
@@ -53,8 +54,6 @@ private slots:
     void opensOnTheCurrentDirectoryWithWavFilesOnly();
     void filterSwitchesBetweenWavAndAllFiles();
     void fileClickBuildsThePath();
-    void separatorRule_data();
-    void separatorRule();
     void doubleClickConfirmsTheFile();
     void directoryChangeFillsThePathBox_data();
     void directoryChangeFillsThePathBox();
@@ -161,24 +160,6 @@ void tst_frmSelect::fileClickBuildsThePath()
     }
     QCOMPARE(context_->appState.ChooserResult, 0);
     QVERIFY(chooser->isVisible());
-}
-
-void tst_frmSelect::separatorRule_data()
-{
-    QTest::addColumn<QString>("directory");
-    QTest::addColumn<QString>("pathBox");
-    QTest::newRow("folder") << "/snd" << "/snd/";
-    QTest::newRow("root") << "/" << "/";
-    QTest::newRow("already ends in one") << "/snd/" << "/snd/";
-}
-
-// The rule behind both the directory change and the file click: a.wav in
-// /snd gives /snd/a.wav, at the root /a.wav.
-void tst_frmSelect::separatorRule()
-{
-    QFETCH(QString, directory);
-    QFETCH(QString, pathBox);
-    QCOMPARE(WithSeparator(directory), pathBox);
 }
 
 void tst_frmSelect::doubleClickConfirmsTheFile()
