@@ -5,6 +5,11 @@ namespace {
 // How far inside the screen's bottom or right edge a pulled-in dialog ends.
 constexpr double EdgeGap = 100; // twips
 
+// Twips from the owner's corner to the chooser's, and the fixed moves back.
+constexpr double ChooserOffset = 1000;
+constexpr double ChooserMoveUp = 2300;
+constexpr double ChooserMoveLeft = 2000;
+
 // The overflow tests add and compare in single precision, so a sum that only
 // passes the edge in its low double-precision digits is not an overflow, and
 // a dialog ending exactly on the edge stays where it is.
@@ -27,5 +32,16 @@ QPointF DialogPosition(Placement placement, const PlacementGeometry& g)
     }
     if (Passes(left, g.dialogWidth, g.screenWidth))
         left = left - (left + g.dialogWidth - g.screenWidth) - EdgeGap;
+    return {left, top};
+}
+
+QPointF ChooserPosition(const ChooserGeometry& g)
+{
+    double top = g.ownerTop + ChooserOffset;
+    double left = g.ownerLeft + ChooserOffset;
+    if (Passes(top, g.chooserHeight, g.screenHeight))
+        top -= ChooserMoveUp;
+    if (Passes(left, g.chooserWidth, g.screenWidth))
+        left -= ChooserMoveLeft;
     return {left, top};
 }

@@ -25,3 +25,20 @@ struct PlacementGeometry {
 // left when it would pass the right edge. Nothing keeps it from leaving the
 // screen at the top or the left.
 QPointF DialogPosition(Placement placement, const PlacementGeometry& geometry);
+
+// Everything the chooser's placement looks at, all in twips; sizes are
+// outer sizes, as above.
+struct ChooserGeometry {
+    double ownerLeft = 0;    // the outer corner of the dialog that opens it
+    double ownerTop = 0;
+    double chooserWidth = 0;
+    double chooserHeight = 0;
+    double screenWidth = 0;
+    double screenHeight = 0;
+};
+
+// The top-left corner of the chooser's outer frame, in twips: 1000 right of
+// and below its owner's corner, moved back once by a fixed amount (2300 up,
+// 2000 left) where it would pass the screen's bottom or right edge, whether
+// or not that brings it back onto the screen.
+QPointF ChooserPosition(const ChooserGeometry& geometry);

@@ -1,5 +1,7 @@
 #include "dialogs/frmAlarm.h"
 
+#include "dialogs/DialogPlacement.h"
+#include "dialogs/OuterFrame.h"
 #include "dialogs/frmMessage.h"
 #include "dialogs/frmSelect.h"
 #include "model/AlarmTimeFields.h"
@@ -195,26 +197,17 @@ void frmAlarm::scrMinute_Change(int index)
 void frmAlarm::cmdRefer_Click(int index)
 {
     Platform& platform = context_.platform;
-    const Twips twips(platform);
     QPointer<frmSelect> chooser = new frmSelect(context_, this);
-
-    // The chooser stands 1000 twips right of and below this dialog's outer
-    // corner; where its outer size would pass an edge of the screen it moves
-    // back by a fixed amount, once. Single precision, and touching the edge
-    // is no overflow. Client areas are placed inside the frames, which holds
-    // whether or not the toolkit knows the frames yet.
-    const QMargins ownFrame = platform.WindowFrame(*this);
-    double top = twips.FromY(geometry().top() - ownFrame.top()) + 1000;
-    double left = twips.FromX(geometry().left() - ownFrame.left()) + 1000;
-    const QMargins frame = platform.WindowFrame(*chooser);
-    const double outerHeight = twips.FromY(chooser->height() + frame.top() + frame.bottom());
-    const double outerWidth = twips.FromX(chooser->width() + frame.left() + frame.right());
-    if (static_cast<float>(top + outerHeight) > static_cast<float>(platform.ScreenHeight()))
-        top -= 2300;
-    if (static_cast<float>(left + outerWidth) > static_cast<float>(platform.ScreenWidth()))
-        left -= 2000;
-    chooser->setGeometry(
-        QRect(twips.Point(left, top) + QPoint(frame.left(), frame.top()), chooser->size()));
+    ChooserGeometry geometry;
+    const QPointF corner = OuterCorner(platform, *this);
+    geometry.ownerLeft = corner.x();
+    geometry.ownerTop = corner.y();
+    const QSizeF size = OuterSize(platform, *chooser);
+    geometry.chooserWidth = size.width();
+    geometry.chooserHeight = size.height();
+    geometry.screenWidth = platform.ScreenWidth();
+    geometry.screenHeight = platform.ScreenHeight();
+    MoveOuterCorner(platform, *chooser, ChooserPosition(geometry));
 
     context_.appState.ChooserResult = 0;
     chooser->exec();

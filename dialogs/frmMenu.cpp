@@ -1,5 +1,6 @@
 #include "dialogs/frmMenu.h"
 
+#include "dialogs/OuterFrame.h"
 #include "dialogs/frmAlarm.h"
 #include "dialogs/frmConfig.h"
 #include "dialogs/frmSet.h"
@@ -46,22 +47,16 @@ void frmMenu::PopupMENU(const QPoint& globalPos)
 void frmMenu::PlaceDialog(QDialog& dialog, Placement placement)
 {
     Platform& platform = context_.platform;
-    const Twips twips(platform);
-    const QMargins frame = platform.WindowFrame(dialog);
-    const QSize client = dialog.size();
+    const QSizeF size = OuterSize(platform, dialog);
     PlacementGeometry geometry;
     geometry.clockTop = clock_.WindowTop();
     geometry.clockHeight = clock_.WindowHeight();
     geometry.anchorX = context_.appState.MenuAnchorX;
-    geometry.dialogWidth = twips.FromX(client.width() + frame.left() + frame.right());
-    geometry.dialogHeight = twips.FromY(client.height() + frame.top() + frame.bottom());
+    geometry.dialogWidth = size.width();
+    geometry.dialogHeight = size.height();
     geometry.screenWidth = platform.ScreenWidth();
     geometry.screenHeight = platform.ScreenHeight();
-    const QPointF outer = DialogPosition(placement, geometry);
-    // The client area is placed, inside the frame whose corner the rule gave:
-    // that holds whether or not the toolkit knows the frame yet.
-    const QPoint clientTopLeft = twips.Point(outer.x(), outer.y()) + QPoint(frame.left(), frame.top());
-    dialog.setGeometry(QRect(clientTopLeft, client));
+    MoveOuterCorner(platform, dialog, DialogPosition(placement, geometry));
 }
 
 void frmMenu::ShowPlaced(QDialog& dialog, Placement placement)

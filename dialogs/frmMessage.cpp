@@ -1,5 +1,6 @@
 #include "dialogs/frmMessage.h"
 
+#include "dialogs/OuterFrame.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
 #include "ui/Twips.h"
@@ -78,7 +79,7 @@ void frmMessage::lblMessage_Change()
 
     const QSize client(twips.X(outerWidth) - frame.left() - frame.right(), twips.Y(ClientHeight));
     setFixedSize(client);
-    setGeometry(QRect(twips.Point(left, top) + QPoint(frame.left(), frame.top()), client));
+    MoveOuterCorner(platform, *this, {left, top});
     cmdOK->move(twips.X(outerWidth / 2 - OKWidth / 2), cmdOK->y());
 }
 
