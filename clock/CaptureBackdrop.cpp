@@ -4,23 +4,9 @@
 #include "clock/frmChronel.h"
 
 #include "clock/BackdropSurface.h"
-#include "model/Rounding.h"
 #include "ui/ChronelContext.h"
 
 #include <QCoreApplication>
-
-#include <algorithm>
-#include <climits>
-
-namespace {
-
-// Twips to whole screen pixels, halves to the even neighbour.
-int Pixels(double twips, double twipsPerPixel)
-{
-    return static_cast<int>(std::clamp(RoundHalfEven(twips / twipsPerPixel), double(INT_MIN / 2), double(INT_MAX / 2)));
-}
-
-} // namespace
 
 void frmChronel::CaptureBackdrop()
 {
@@ -28,12 +14,10 @@ void frmChronel::CaptureBackdrop()
     hide();
     QCoreApplication::processEvents();
 
-    const double perPixelX = platform.TwipsPerPixelX();
-    const double perPixelY = platform.TwipsPerPixelY();
-    // A block as large as the whole screen from the window's corner; the
-    // surface keeps the part that fits.
-    const QRect block(Pixels(left_, perPixelX), Pixels(top_, perPixelY),
-                      Pixels(platform.ScreenWidth(), perPixelX), Pixels(platform.ScreenHeight(), perPixelY));
+    // A block as large as the whole screen from the window's corner, which
+    // is rounded as the placement rounds it; the surface keeps the part
+    // that fits.
+    const QRect block(twips_.Point(left_, top_), twips_.Size(platform.ScreenWidth(), platform.ScreenHeight()));
     const QPixmap copy = platform.CopyDesktop(block, *this);
     // A failed copy leaves the surface as it was.
     if (!copy.isNull())

@@ -1,5 +1,7 @@
 #include "model/Rounding.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +31,14 @@ qint16 ToInt16Clamped(double value)
     if (rounded >= std::numeric_limits<qint16>::max())
         return std::numeric_limits<qint16>::max();
     return static_cast<qint16>(rounded);
+}
+
+int PixelsFromTwips(double twips, double twipsPerPixel)
+{
+    const double pixels = RoundHalfEven(twips / twipsPerPixel);
+    if (std::isnan(pixels))
+        return 0;
+    return static_cast<int>(std::clamp(pixels, double(INT_MIN / 2), double(INT_MAX / 2)));
 }
 
 quint32 ColorToRgbValue(double color)

@@ -16,6 +16,12 @@ std::optional<qint16> ToInt16(double value);
 // The rounded value held to -32768..32767; NaN gives 0.
 qint16 ToInt16Clamped(double value);
 
+// Twips to whole screen pixels, halves to the even neighbour (97.5 twips at
+// 15 per pixel: 6.5 -> 6), held to a range in which pixel sums cannot
+// overflow. Every placement and every copy of the desktop converts through
+// this one rule, so that a window and the copy under it agree.
+int PixelsFromTwips(double twips, double twipsPerPixel);
+
 // A 0x00BBGGRR colour held as a double, as the 32-bit value a control takes.
 // Values outside the 24-bit range are held to it, so a hand-edited store
 // cannot hand a control a value it cannot show.

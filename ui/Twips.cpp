@@ -1,8 +1,7 @@
 #include "ui/Twips.h"
 
+#include "model/Rounding.h"
 #include "platform/Platform.h"
-
-#include <cmath>
 
 Twips::Twips(Platform& platform) : Twips(platform.TwipsPerPixelX(), platform.TwipsPerPixelY()) {}
 
@@ -13,12 +12,12 @@ Twips::Twips(double twipsPerPixelX, double twipsPerPixelY)
 
 int Twips::X(double twips) const
 {
-    return static_cast<int>(std::lround(twips / perPixelX_));
+    return PixelsFromTwips(twips, perPixelX_);
 }
 
 int Twips::Y(double twips) const
 {
-    return static_cast<int>(std::lround(twips / perPixelY_));
+    return PixelsFromTwips(twips, perPixelY_);
 }
 
 QPoint Twips::Point(double left, double top) const

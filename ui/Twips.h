@@ -13,8 +13,9 @@ public:
     explicit Twips(Platform& platform);
     Twips(double twipsPerPixelX, double twipsPerPixelY);
 
-    int X(double twips) const;   // horizontal twips -> pixels, rounded
-    int Y(double twips) const;   // vertical twips -> pixels, rounded
+    // Twips -> whole pixels, halves to the even neighbour (PixelsFromTwips).
+    int X(double twips) const;
+    int Y(double twips) const;
     QPoint Point(double left, double top) const;
     QSize Size(double width, double height) const;
     QRect Rect(double left, double top, double width, double height) const;

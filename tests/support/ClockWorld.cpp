@@ -1,6 +1,6 @@
 #include "tests/support/ClockWorld.h"
 
-#include <cmath>
+#include "ui/Twips.h"
 
 ClockWorld::ClockWorld(const QMap<QString, QString>& stored, double twipsPerPixel)
 {
@@ -13,6 +13,5 @@ ClockWorld::ClockWorld(const QMap<QString, QString>& stored, double twipsPerPixe
 
 QPoint ClockWorld::WindowPixels() const
 {
-    return {static_cast<int>(std::lround(clock->WindowLeft() / platform.twipsPerPixelX)),
-            static_cast<int>(std::lround(clock->WindowTop() / platform.twipsPerPixelY))};
+    return Twips(platform.twipsPerPixelX, platform.twipsPerPixelY).Point(clock->WindowLeft(), clock->WindowTop());
 }

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,8 @@ private slots:
     void halvesGoToEven();
     void int16Range_data();
     void int16Range();
+    void pixelsFromTwips_data();
+    void pixelsFromTwips();
     void colorForControl_data();
     void colorForControl();
 };
@@ -39,6 +42,33 @@ void tst_Rounding::halvesGoToEven()
     QFETCH(int, expected);
     QCOMPARE(RoundHalfEven(value), double(expected));
     QCOMPARE(ToInt16(value), std::optional<qint16>(qint16(expected)));
+}
+
+void tst_Rounding::pixelsFromTwips_data()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<double>("perPixel");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("80 at 96 DPI") << 80.0 << 15.0 << 5;
+    QTest::newRow("80 at 120 DPI") << 80.0 << 12.0 << 7;
+    QTest::newRow("97.5: half of row 6 goes to 6") << 97.5 << 15.0 << 6;
+    QTest::newRow("112.5: half of row 7 goes to 8") << 112.5 << 15.0 << 8;
+    QTest::newRow("-37.5 goes to -2") << -37.5 << 15.0 << -2;
+    QTest::newRow("54 at 120 DPI: 4.5 goes to 4") << 54.0 << 12.0 << 4;
+    QTest::newRow("far beyond int") << 1e300 << 15.0 << INT_MAX / 2;
+    QTest::newRow("far below int") << -1e300 << 15.0 << INT_MIN / 2;
+    QTest::newRow("infinite") << inf << 15.0 << INT_MAX / 2;
+    QTest::newRow("not a number") << nan << 15.0 << 0;
+}
+
+void tst_Rounding::pixelsFromTwips()
+{
+    QFETCH(double, twips);
+    QFETCH(double, perPixel);
+    QFETCH(int, pixels);
+    QCOMPARE(PixelsFromTwips(twips, perPixel), pixels);
 }
 
 void tst_Rounding::int16Range_data()

@@ -280,6 +280,8 @@ void tst_frmChronel::captureCopiesAScreenSizedBlockFromTheWindow_data()
     QTest::newRow("96 DPI at the default place") << 15.0 << "80" << "80" << QRect(5, 5, 1024, 768);
     QTest::newRow("120 DPI at the default place") << 12.0 << "80" << "80" << QRect(7, 7, 1280, 960);
     QTest::newRow("halves go to the even pixel") << 15.0 << "37.5" << "52.5" << QRect(2, 4, 1024, 768);
+    QTest::newRow("half a pixel below row 6") << 15.0 << "80" << "97.5" << QRect(5, 6, 1024, 768);
+    QTest::newRow("halves at 120 DPI") << 12.0 << "54" << "66" << QRect(4, 6, 1280, 960);
     QTest::newRow("off the screen's top left") << 15.0 << "-300" << "-600" << QRect(-20, -40, 1024, 768);
 }
 
@@ -292,6 +294,9 @@ void tst_frmChronel::captureCopiesAScreenSizedBlockFromTheWindow()
     // The fake screen is 1024 x 768 pixels of 15 twips.
     ClockWorld world({{QStringLiteral("Start/Left"), left}, {QStringLiteral("Start/Top"), top}}, twipsPerPixel);
     QCOMPARE(world.platform.desktopCopies, QList<QRect>{block});
+    // The window stands where its copy was taken: the text shows the desktop
+    // that lies under it, not the row next to it.
+    QCOMPARE(world.clock->pos(), block.topLeft());
 }
 
 void tst_frmChronel::captureFillsTheSurfaceAndAFailedCopyKeepsIt()
