@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const QString SecondInstanceMessage = QStringLiteral("Chronel は、既に起動されています");
@@ -57,9 +59,9 @@ frmChronel::frmChronel(ChronelContext& context)
       twips_(context.platform),
       store_(context.platform.Store(), twips_.PerPixelX(), twips_.PerPixelY()),
       tickOutputs_(std::make_unique<ClockTickOutputs>(context)),
+      popupMenu_([this](const QPoint& globalPos) { Menu().PopupMENU(globalPos); }),
       tickPhase_(new QTimer(this))
 {
-    PopupMENU = [this](const QPoint& globalPos) { Menu().PopupMENU(globalPos); };
     setWindowTitle(QStringLiteral("Chronel"));
     setWindowIcon(QIcon(ProgramIcon()));
     // The clock appears and reappears at every capture: it must not take the
@@ -207,6 +209,11 @@ void frmChronel::closeEvent(QCloseEvent* event)
     if (!closing_)
         Unload();
     event->accept();
+}
+
+void frmChronel::SetMenuPopup(MenuPopup popup)
+{
+    popupMenu_ = std::move(popup);
 }
 
 frmMenu& frmChronel::Menu()

@@ -50,15 +50,6 @@ public:
     // Saves the settings, closes the help viewer and ends the program.
     void Unload();
 
-    // The mouse handlers of lblChronel. Buttons: 1 left, 2 right, 4 middle
-    // (for a move, the sum of those held); shift: 1 Shift + 2 Ctrl + 4 Alt;
-    // x, y in twips from the label's top-left corner.
-    void lblChronel_MouseDown(qint16 button, qint16 shift, float x, float y);
-    void lblChronel_MouseMove(qint16 button, qint16 shift, float x, float y);
-    void lblChronel_MouseUp(qint16 button, qint16 shift, float x, float y);
-    void lblChronel_Click();
-    void lblChronel_DblClick();
-
     // ClockWindow: the labels' design values, the position and size, twips.
     double ClockFontSize() const override;
     QString ClockFontName() const override;
@@ -75,10 +66,13 @@ public:
 
     // The menu host, created on first use.
     frmMenu& Menu();
+
     // Pops up the menu at a screen position (pixels) and returns when its
-    // command has finished: frmMenu's MENU; window tests put a scripted menu
-    // here.
-    std::function<void(const QPoint& globalPos)> PopupMENU;
+    // command has finished, leaving the outcome in AppState.MenuResult.
+    using MenuPopup = std::function<void(const QPoint& globalPos)>;
+    // Replaces frmMenu's MENU, which the right click pops up by default: the
+    // window tests answer with a scripted outcome instead of a real menu.
+    void SetMenuPopup(MenuPopup popup);
 
     QTimer* timChronel;
     BackdropSurface* picChronel;
@@ -102,6 +96,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The mouse handlers of lblChronel. Buttons: 1 left, 2 right, 4 middle
+    // (for a move, the sum of those held); shift: 1 Shift + 2 Ctrl + 4 Alt;
+    // x, y in twips from the label's top-left corner.
+    void lblChronel_MouseDown(qint16 button, qint16 shift, float x, float y);
+    void lblChronel_MouseMove(qint16 button, qint16 shift, float x, float y);
+    void lblChronel_MouseUp(qint16 button, qint16 shift, float x, float y);
+    void lblChronel_Click();
+    void lblChronel_DblClick();
+
     void SetTickInterval(int intervalMs);
     void AlignTick(int msIntoSecond);
     void ApplyGeometry();
@@ -114,6 +117,7 @@ private:
     SettingsStore store_;
     std::unique_ptr<ClockTickOutputs> tickOutputs_;
     std::unique_ptr<frmMenu> menu_;
+    MenuPopup popupMenu_;
     QTimer* tickPhase_;
     QString lastTickTime_;
     bool closing_ = false;

@@ -59,7 +59,7 @@ void frmChronel::RunMenuCycle(float x)
     state.MenuResult = MenuOutcome::Nothing;
     // Beyond the 16-bit range the anchor stays at the range's edge.
     state.MenuAnchorX = ToInt16Clamped(WindowLeft() + x);
-    PopupMENU(QCursor::pos());
+    popupMenu_(QCursor::pos());
     // A session that ended while the menu was open has closed the clock.
     if (closing_)
         return;

@@ -40,6 +40,12 @@ public:
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateRow(int index);
+    void Load();
     // Enables the row's eight controls exactly when its check box is ticked.
     void EnableAlarmRow(int index);
 
@@ -50,13 +56,6 @@ public:
     void cmdTest_Click(int index);
     void cmdOK_Click();
     void cmdCancel_Click();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void CreateRow(int index);
-    void Load();
 
     ChronelContext& context_;
 };

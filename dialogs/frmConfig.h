@@ -31,9 +31,6 @@ public:
     // from, and OK restyles them.
     frmConfig(ChronelContext& context, QLabel& clockLabel, QLabel& clockShadow, QWidget* parent = nullptr);
 
-    // picBack turns light grey while either preview label is white, else white.
-    void UpdatePreviewBackground();
-
     // The value of scrSize in points. Its top end is 99 and its bottom end 8,
     // so the up arrow enlarges the font; the bar underneath runs the other way.
     int scrSizeValue() const;
@@ -99,6 +96,8 @@ private:
     void cmdOK_Click();
     void cmdCancel_Click();
 
+    // picBack turns light grey while either preview label is white, else white.
+    void UpdatePreviewBackground();
     // The preview label the palette colours: lblShadow while optShadow is
     // selected, else lblFont.
     QLabel& ColorTarget() const;

@@ -29,13 +29,6 @@ public:
     // AppState.MenuAnchorX, kept on the screen by the given rule.
     void PlaceDialog(QDialog& dialog, Placement placement);
 
-    void M_CONFIG_Click();
-    void M_ADJUST_Click();
-    void M_ALARM_Click();
-    void M_VERSION_Click();
-    void M_HELP_Click();
-    void M_END_Click();
-
     QMenu* MENU;
     QAction* M_CONFIG;
     QAction* M_ADJUST;
@@ -47,6 +40,13 @@ public:
     QAction* M_END;
 
 private:
+    void M_CONFIG_Click();
+    void M_ADJUST_Click();
+    void M_ALARM_Click();
+    void M_VERSION_Click();
+    void M_HELP_Click();
+    void M_END_Click();
+
     // Places a created dialog and shows it modally; returns when it has
     // closed. The dialog belongs to the caller and must not delete itself.
     void ShowPlaced(QDialog& dialog, Placement placement);

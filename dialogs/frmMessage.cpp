@@ -64,6 +64,12 @@ frmMessage::frmMessage(ChronelContext& context)
     timMessage->start();
 }
 
+void frmMessage::SetMessageText(const QString& text)
+{
+    lblMessage->setText(text);
+    lblMessage_Change();
+}
+
 void frmMessage::lblMessage_Change()
 {
     lblMessage->adjustSize();
@@ -109,8 +115,7 @@ void ShowMessage(ChronelContext& context, const QString& text, bool modal)
         window = new frmMessage(context);
         context.messageWindow = window;
     }
-    window->lblMessage->setText(text);
-    window->lblMessage_Change();
+    window->SetMessageText(text);
 
     // A modal dialog of the program blocks every window opened after it that
     // is not modal itself. While one is open the message is shown modal too,

@@ -17,11 +17,8 @@ class frmMessage : public QDialog {
 public:
     explicit frmMessage(ChronelContext& context);
 
-    // The label's caption changed: the window takes the label's width and
-    // the middle of the screen again.
-    void lblMessage_Change();
-    void cmdOK_Click();
-    void timMessage_Timer();
+    // Puts `text` into lblMessage and runs its change handler.
+    void SetMessageText(const QString& text);
 
     QTimer* timMessage;
     QLabel* lblMessage;
@@ -34,6 +31,12 @@ protected:
     void reject() override;
 
 private:
+    // The label's caption changed: the window takes the label's width and
+    // the middle of the screen again.
+    void lblMessage_Change();
+    void cmdOK_Click();
+    void timMessage_Timer();
+
     ChronelContext& context_;
 };
 

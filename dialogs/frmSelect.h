@@ -41,6 +41,12 @@ public:
     // The names File1 lists, once the listing thread has delivered them.
     QStringListModel& File1Names() const { return *file1Names_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     void Drive1_Change();
     void Dir1_Change();
     void Combo1_Click();
@@ -50,12 +56,6 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void Load();
     void SetDir1Path(const QString& path);
     void FillDir1();

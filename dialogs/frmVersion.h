@@ -15,11 +15,6 @@ class frmVersion : public QDialog {
 public:
     explicit frmVersion(ChronelContext& context, QWidget* parent = nullptr);
 
-    // A press on the icon with any button; shift is the sum of 1 Shift,
-    // 2 Ctrl and 4 Alt.
-    void Image1_MouseDown(qint16 shift);
-    void Command1_Click();
-
     QLabel* Image1;
     QLabel* Label1;
     QLabel* Label3;
@@ -32,4 +27,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A press on the icon with any button; shift is the sum of 1 Shift,
+    // 2 Ctrl and 4 Alt.
+    void Image1_MouseDown(qint16 shift);
+    void Command1_Click();
 };

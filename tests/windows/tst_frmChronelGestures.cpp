@@ -76,12 +76,12 @@ private:
 // A menu that answers with `outcome` and logs that it was popped up.
 void ScriptMenu(ClockWorld& world, qint16 outcome, std::function<void()> command = {})
 {
-    world.clock->PopupMENU = [&world, outcome, command](const QPoint&) {
+    world.clock->SetMenuPopup([&world, outcome, command](const QPoint&) {
         world.platform.calls << QStringLiteral("PopupMENU");
         if (command)
             command();
         world.context.appState.MenuResult = outcome;
-    };
+    });
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 
 #include "dialogs/frmMenu.h"
 #include "tests/support/ClockWorld.h"
+#include "tests/support/MenuChoice.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 // The menu command "機能設定" on a started clock: the hourglass while the
@@ -27,19 +27,16 @@ void tst_frmConfigFromMenu::menuCommandOpensTheDialog()
 
     QStringList callsWhileOpen;
     QPoint placed;
-    QTimer::singleShot(0, this, [&] {
-        auto* dialog = qobject_cast<frmConfig*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (QWidget* other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
+    frmMenu& host = world.clock->Menu();
+    ChooseLater(host, QStringLiteral("機能設定"), [&](QWidget* modal) {
+        auto* dialog = qobject_cast<frmConfig*>(modal);
+        QVERIFY(dialog);
         callsWhileOpen = world.platform.calls;
         placed = dialog->geometry().topLeft();
         QTest::mouseClick(dialog->chkFormat[0], Qt::LeftButton);
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
     });
-    world.clock->Menu().M_CONFIG_Click();
+    host.PopupMENU(QPoint(100, 100));
 
     QCOMPARE(callsWhileOpen, (QStringList{QStringLiteral("SetMousePointer 11"), QStringLiteral("SetMousePointer 1")}));
     const Twips twips(world.platform);

@@ -3,6 +3,7 @@
 #include "clock/frmChronel.h"
 #include "dialogs/frmVersion.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/MenuChoice.h"
 #include "ui/ChronelContext.h"
 
 #include <QApplication>
@@ -11,36 +12,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <functional>
-
 Q_DECLARE_METATYPE(Placement)
 
 namespace {
-
-// Once MENU is up, clicks the item with the given caption, or presses Esc
-// when the caption is empty; then runs `whileOpen` in any modal dialog the
-// command opened.
-void ChooseLater(frmMenu& host, const QString& caption, std::function<void(QWidget*)> whileOpen = {})
-{
-    QTimer::singleShot(0, &host, [&host, caption, whileOpen] {
-        QVERIFY(QTest::qWaitFor([&host] { return host.MENU->isVisible(); }));
-        if (caption.isEmpty()) {
-            QTest::keyClick(host.MENU, Qt::Key_Escape);
-            return;
-        }
-        const QList<QAction*> actions = host.MENU->actions();
-        const auto item = std::find_if(actions.begin(), actions.end(),
-                                       [&caption](QAction* a) { return a->text() == caption; });
-        QVERIFY(item != actions.end());
-        if (whileOpen) {
-            QTimer::singleShot(0, &host, [whileOpen] {
-                QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
-                whileOpen(QApplication::activeModalWidget());
-            });
-        }
-        QTest::mouseClick(host.MENU, Qt::LeftButton, {}, host.MENU->actionGeometry(*item).center());
-    });
-}
 
 struct World {
     FakePlatform platform;

@@ -2,6 +2,7 @@
 #include "dialogs/frmMenu.h"
 #include "dialogs/frmSet.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/MenuChoice.h"
 #include "ui/ChronelContext.h"
 
 #include <QApplication>
@@ -44,14 +45,13 @@ void tst_frmSetFromMenu::adjustOpensTheDialogFlipped()
 
     bool modal = false;
     QPoint shownAt;
-    QTimer::singleShot(0, &host, [&] {
-        QVERIFY(QTest::qWaitFor([] { return qobject_cast<frmSet*>(QApplication::activeModalWidget()); }));
-        QWidget* dialog = QApplication::activeModalWidget();
+    ChooseLater(host, QStringLiteral("時計合わせ"), [&](QWidget* dialog) {
+        QVERIFY(qobject_cast<frmSet*>(dialog));
         modal = dialog->isModal();
         shownAt = dialog->geometry().topLeft();
         dialog->findChild<QPushButton*>(button)->click();
     });
-    host.M_ADJUST_Click();
+    host.PopupMENU(QPoint(100, 100));
 
     QVERIFY(modal);
     QCOMPARE(shownAt, QPoint(100 + 3, 200 - 220 + 22)); // 1500, 3000 twips
