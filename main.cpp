@@ -1,7 +1,7 @@
 #include "clock/frmChronel.h"
 #include "platform/LinuxPlatform.h"
 #include "ui/ChronelContext.h"
-#include "ui/WindowStyle.h"
+#include "ui/InterfaceLook.h"
 
 #include <QApplication>
 
@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     // The program ends through the clock's closing sequence alone; a message
     // window closing while the clock is hidden for a capture must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
-    InstallFontSubstitutions();
+    InstallInterfaceLook(app);
 
     LinuxPlatform platform;
     ChronelContext context(platform);

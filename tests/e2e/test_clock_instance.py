@@ -4,6 +4,17 @@ import signal
 import unittest
 
 from harness import Desktop, wait_until
+from menu_desktop import client_geometry
+
+
+def box_pixels(desktop, box):
+    """The pixels of the message box's client area, once its text is drawn."""
+    area = client_geometry(desktop, box.id)
+
+    def drawn():
+        pixels = desktop.screenshot().area(area.x, area.y, area.width, area.height).values()
+        return list(pixels) if any(max(pixel) < 64 for pixel in pixels) else None
+    return wait_until(drawn, timeout=15, what="the message box's text")
 
 
 class SingleInstance(unittest.TestCase):
@@ -18,6 +29,10 @@ class SingleInstance(unittest.TestCase):
             # Its message box is its only window; OK ends the process.
             box = wait_until(lambda: desktop.windows_of(second), timeout=15, what="the message box")[0]
             self.assertIsNone(desktop.clock_window(second))
+            # Its OK button is as plain as the dialogs' buttons. A stock OK
+            # icon is a green tick; the box is otherwise drawn in greys and a
+            # blue focus frame, so no pixel of it leans from blue to green.
+            self.assertEqual([pixel for pixel in box_pixels(desktop, box) if pixel[1] - pixel[2] > 15], [])
             desktop.x(["xdotool", "windowactivate", "--sync", box.id, "key", "--clearmodifiers", "Return"])
             self.assertEqual(desktop.wait_for_exit(second), 0)
 

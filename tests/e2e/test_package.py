@@ -161,10 +161,11 @@ class PackageTest(unittest.TestCase):
             with self.subTest(path=path):
                 self.assertNotRegex((self.root / path).read_text(), r"example\.(org|com|net)")
 
-    def test_depends_on_every_library_the_program_links_and_on_its_fonts(self):
+    def test_depends_on_every_library_the_program_links_on_its_fonts_and_qt_translations(self):
         depends = depends_clauses(self.field("Depends"))
         named = {package for clause in depends for package, _, _ in clause}
-        self.assertLessEqual({"fonts-ipafont-gothic", "fonts-liberation2", "libqt6widgets6"}, named)
+        self.assertLessEqual({"fonts-ipafont-gothic", "fonts-liberation2", "qt6-translations-l10n", "libqt6widgets6"},
+                             named)
         program = self.root / "usr/bin/chronel"
         needed = re.findall(r"^\s*NEEDED\s+(\S+)", run("objdump", "-p", str(program)).stdout, re.M)
         resolved = dict(re.findall(r"^\s*(\S+) => (/\S+)", run("ldd", str(program)).stdout, re.M))

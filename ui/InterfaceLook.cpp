@@ -1,0 +1,43 @@
+#include "ui/InterfaceLook.h"
+
+#include "ui/WindowStyle.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QProxyStyle>
+#include <QTranslator>
+
+namespace {
+
+// Some desktop styles put an icon on a dialog's OK and Cancel buttons.
+class PlainDialogButtonsStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Qt's translations come with Debian's qt6-translations-l10n; without them
+// Qt's own texts stay English and the program works on.
+void InstallQtJapanese(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
+
+void InstallInterfaceLook(QApplication& app)
+{
+    InstallFontSubstitutions();
+    QApplication::setFont(DesignFont(GothicFace, 12));
+    QApplication::setStyle(new PlainDialogButtonsStyle);
+    InstallQtJapanese(app);
+}
