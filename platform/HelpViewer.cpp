@@ -2,41 +2,97 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-HelpFileText Problem(const QString& text, const QString& path)
+// A file of the help folder as read, or why it was not.
+struct HelpFileBytes {
+    enum class Problem { None, Missing, NotAFile, TooLarge, Unreadable };
+    Problem problem = Problem::None;
+    QByteArray bytes;
+};
+
+using Problem = HelpFileBytes::Problem;
+
+HelpFileText Unshowable(const QString& text, const QString& path)
 {
     return {false, {}, text.arg(path)};
+}
+
+// What stands in for a picture that is not shown. A null image would not do:
+// Qt's text layout then loads the picture's name as a file by itself.
+QImage NoPicture()
+{
+    QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+    nothing.fill(Qt::transparent);
+    return nothing;
+}
+
+// Reads a regular file of at most `limit` bytes without ever waiting on it:
+// a pipe, a device or a socket is refused before it is opened and, should it
+// have been put in the file's place meanwhile, by what the opened file is.
+// The event thread reads this way: a pipe would block it in open(), and a
+// device such as /dev/zero would never end.
+HelpFileBytes ReadRegularFile(const QString& path, qint64 limit)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info = {};
+    if (::stat(name.constData(), &info) != 0)
+        return {errno == ENOENT || errno == ENOTDIR ? Problem::Missing : Problem::Unreadable, {}};
+    if (!S_ISREG(info.st_mode))
+        return {Problem::NotAFile, {}};
+    if (info.st_size > limit)
+        return {Problem::TooLarge, {}};
+    // Without O_NONBLOCK a pipe put here since the look above would hold the
+    // open until someone writes to it.
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return {Problem::Unreadable, {}};
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return {Problem::Unreadable, {}};
+    }
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+        return {Problem::NotAFile, {}};
+    // The file may have grown since it was looked at: read no further.
+    QByteArray bytes = file.read(limit + 1);
+    if (bytes.size() > limit)
+        return {Problem::TooLarge, {}};
+    return {Problem::None, std::move(bytes)};
 }
 
 } // namespace
 
 HelpFileText ReadHelpFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return Problem(QStringLiteral("ヘルプファイル %1 が見つかりません。"), path);
-    // Only a regular file: a pipe or a device could block the read forever.
-    if (!info.isFile())
-        return Problem(QStringLiteral("%1 はヘルプファイルではありません。"), path);
-    if (info.size() > HelpFileLimit)
-        return Problem(QStringLiteral("ヘルプファイル %1 は大きすぎるため表示できません。"), path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Problem(QStringLiteral("ヘルプファイル %1 を読み込めません。"), path);
-    // The size may have changed since it was looked at: read no further.
-    const QByteArray bytes = file.read(HelpFileLimit + 1);
-    if (bytes.size() > HelpFileLimit)
-        return Problem(QStringLiteral("ヘルプファイル %1 は大きすぎるため表示できません。"), path);
+    const HelpFileBytes file = ReadRegularFile(path, HelpFileLimit);
+    switch (file.problem) {
+    case Problem::Missing:
+        return Unshowable(QStringLiteral("ヘルプファイル %1 が見つかりません。"), path);
+    case Problem::NotAFile:
+        return Unshowable(QStringLiteral("%1 はヘルプファイルではありません。"), path);
+    case Problem::TooLarge:
+        return Unshowable(QStringLiteral("ヘルプファイル %1 は大きすぎるため表示できません。"), path);
+    case Problem::Unreadable:
+        return Unshowable(QStringLiteral("ヘルプファイル %1 を読み込めません。"), path);
+    case Problem::None:
+        break;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString html = utf8.decode(bytes);
-    if (utf8.hasError() || bytes.contains('\0'))
-        return Problem(QStringLiteral("ヘルプファイル %1 は表示できない形式です。"), path);
+    const QString html = utf8.decode(file.bytes);
+    if (utf8.hasError() || file.bytes.contains('\0'))
+        return Unshowable(QStringLiteral("ヘルプファイル %1 は表示できない形式です。"), path);
     return {true, html, {}};
 }
 
@@ -65,18 +121,25 @@ public:
     // The file the viewer was opened for; the page shown may be another one.
     const QString& HelpFile() const { return helpFile_; }
 
+    // Every request is answered, also a refused one: to an empty answer Qt
+    // replies by reading the URL itself, wherever it points.
     QVariant loadResource(int type, const QUrl& name) override
     {
         const QString path = LocalPath(name);
-        if (path.isEmpty() || !LiesInside(path, folder_))
-            return {};
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || QFileInfo(path).size() > HelpFileLimit || !file.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray bytes = file.read(HelpFileLimit);
-        if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
+        const bool inside = !path.isEmpty() && LiesInside(path, folder_);
+        const QByteArray bytes =
+            inside ? ReadRegularFile(QFileInfo(path).canonicalFilePath(), HelpFileLimit).bytes : QByteArray();
+        switch (type) {
+        case QTextDocument::ImageResource: {
+            const QImage picture = QImage::fromData(bytes);
+            return picture.isNull() ? NoPicture() : picture;
+        }
+        case QTextDocument::HtmlResource:
+        case QTextDocument::StyleSheetResource:
             return QString::fromUtf8(bytes);
-        return bytes;
+        default:
+            return bytes;
+        }
     }
 
 private:

@@ -15,7 +15,8 @@ struct HelpFileText {
 };
 
 // A help page is a few dozen kilobytes; anything far larger is no help page
-// and is not read, so a wrong file cannot stall the clock.
+// and is not read, so a wrong file cannot stall the clock. Each picture and
+// style sheet the page names is held to the same bound.
 constexpr qint64 HelpFileLimit = 4 * 1024 * 1024; // bytes
 
 // Reads a help page (HTML in UTF-8). A missing, unreadable, special, too
@@ -26,7 +27,10 @@ HelpFileText ReadHelpFile(const QString& path);
 bool LiesInside(const QString& path, const QString& folder);
 
 // The built-in viewer of the help file: one window showing the help page. It
-// follows links within the help file's folder only and runs nothing.
+// follows links within the help file's folder only and runs nothing. Pictures
+// and style sheets come from regular files inside that folder alone; any
+// other one the page names, or a picture that does not decode, draws as
+// nothing.
 class HelpViewer {
 public:
     HelpViewer();

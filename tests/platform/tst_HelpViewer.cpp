@@ -1,11 +1,18 @@
 #include "platform/HelpViewer.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -25,23 +32,98 @@ QList<QTextBrowser*> Viewers()
     return viewers;
 }
 
+void WritePicture(const QString& path, Qt::GlobalColor color)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(color);
+    QVERIFY(picture.save(path, "PNG"));
+}
+
+QTextBrowser* ShownViewer()
+{
+    const QList<QTextBrowser*> viewers = Viewers();
+    return viewers.size() == 1 ? viewers.first() : nullptr;
+}
+
+// The page as the viewer draws it, pictures and all.
+QImage Drawn(QTextBrowser& viewer)
+{
+    QApplication::processEvents();
+    return viewer.viewport()->grab().toImage();
+}
+
+bool Shows(const QImage& drawn, QRgb color)
+{
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) == color)
+                return true;
+    return false;
+}
+
+// Tells whether anyone opened a pipe for reading, and lets such a reader go
+// on instead of waiting for a writer for ever: a writer's open that does not
+// wait succeeds only while a reader is there.
+class PipeWatch {
+public:
+    explicit PipeWatch(const QString& path)
+        : path_(QFile::encodeName(path)), thread_([this] {
+              while (!stop_) {
+                  const int writer = ::open(path_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (writer >= 0) {
+                      opened_ = true;
+                      ::close(writer);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {
+    }
+    ~PipeWatch()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    bool Opened() const { return opened_; }
+
+private:
+    const QByteArray path_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<bool> opened_ = false;
+    std::thread thread_;
+};
+
 } // namespace
 
 class tst_HelpViewer : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void readsOnlyAHelpPage_data();
     void readsOnlyAHelpPage();
     void tellsInsideFromOutside();
     void opensRaisesAndCloses();
     void followsLinksOnlyInsideTheFolder();
+    void drawsNothingThatIsNoPictureInTheFolder_data();
+    void drawsNothingThatIsNoPictureInTheFolder();
     void closesWithItsOwner();
 
 private:
     QTemporaryDir dir_;
     QTemporaryDir outside_;
 };
+
+void tst_HelpViewer::initTestCase()
+{
+#ifndef __SANITIZE_ADDRESS__
+    // A viewer that reads a device without end fails here at once instead of
+    // taking the machine's memory first. The sanitizer needs its address
+    // space whole.
+    const rlimit addressSpace{4ull << 30, 4ull << 30};
+    QCOMPARE(setrlimit(RLIMIT_AS, &addressSpace), 0);
+#endif
+}
 
 // Each row names a file the test makes in a fresh folder, and the start of
 // what the viewer is given: the page, or the message.
@@ -156,8 +238,7 @@ void tst_HelpViewer::followsLinksOnlyInsideTheFolder()
     viewer.Open(nullptr, help);
     QTextBrowser* shown = Viewers().first();
     QVERIFY(!shown->toPlainText().contains(QStringLiteral("secret")));
-    QVERIFY(!shown->loadResource(QTextDocument::ImageResource, QUrl(outsideUrl)).isValid());
-    QVERIFY(!shown->loadResource(QTextDocument::HtmlResource, QUrl(QStringLiteral("../") + outsideUrl)).isValid());
+    QCOMPARE(shown->loadResource(QTextDocument::HtmlResource, QUrl(outsideUrl)), QVariant(QString()));
 
     for (const QString& link : {outsideUrl, QStringLiteral("http://example.org/"), QStringLiteral("../../etc/passwd")}) {
         emit shown->anchorClicked(QUrl(link));
@@ -166,6 +247,80 @@ void tst_HelpViewer::followsLinksOnlyInsideTheFolder()
     emit shown->anchorClicked(QUrl(QStringLiteral("second.html#s")));
     QCOMPARE(shown->toPlainText(), QStringLiteral("second page"));
     viewer.Close();
+}
+
+// The help page names one picture of its folder, which is drawn, and in each
+// row something else, which must draw as nothing: the page looks as it does
+// without it. The viewer runs in the help file's folder, as the program does.
+void tst_HelpViewer::drawsNothingThatIsNoPictureInTheFolder_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("body");
+    // A pipe would hold the event thread in open() until someone writes to
+    // it; a device would be read without end.
+    QTest::newRow("a picture that is a pipe") << "" << "<img src=\"pipe.png\">";
+    QTest::newRow("a style sheet that is a pipe")
+        << "<link rel=\"stylesheet\" type=\"text/css\" href=\"pipe.png\">" << "";
+    QTest::newRow("/dev/zero as a URL") << "" << "<img src=\"file:///dev/zero\">";
+    QTest::newRow("/dev/zero as a path") << "" << "<img src=\"/dev/zero\">";
+    QTest::newRow("/dev/zero as a style sheet")
+        << "<link rel=\"stylesheet\" type=\"text/css\" href=\"file:///dev/zero\">" << "";
+    QTest::newRow("an absolute path elsewhere") << "" << "<img src=\"@/elsewhere/red.png\">";
+    QTest::newRow("../ out of the folder") << "" << "<img src=\"../../../elsewhere/red.png\">";
+    QTest::newRow("a link out of the folder") << "" << "<img src=\"link.png\">";
+    QTest::newRow("a style sheet elsewhere")
+        << "<link rel=\"stylesheet\" type=\"text/css\" href=\"../../../elsewhere/red.css\">" << "";
+    QTest::newRow("a file that is no picture") << "" << "<img src=\"words.png\" width=\"40\" height=\"30\">";
+    QTest::newRow("a missing picture") << "" << "<img src=\"missing.png\">";
+}
+
+void tst_HelpViewer::drawsNothingThatIsNoPictureInTheFolder()
+{
+    QFETCH(QString, head);
+    QFETCH(QString, body);
+    QTemporaryDir base;
+    const QString folder = base.filePath(QStringLiteral("one/two/help"));
+    const QString elsewhere = base.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(elsewhere));
+    WritePicture(folder + QStringLiteral("/blue.png"), Qt::blue);
+    WritePicture(elsewhere + QStringLiteral("/red.png"), Qt::red);
+    Write(elsewhere + QStringLiteral("/red.css"), "p { background-color: #ff0000; }");
+    Write(folder + QStringLiteral("/words.png"), "no picture");
+    QVERIFY(QFile::link(elsewhere + QStringLiteral("/red.png"), folder + QStringLiteral("/link.png")));
+    const QString pipe = folder + QStringLiteral("/pipe.png");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    const auto page = [](const QString& head, const QString& body) {
+        return QStringLiteral("<html><head>%1</head><body><p>page</p><img src=\"blue.png\"> %2</body></html>")
+            .arg(head, body)
+            .toUtf8();
+    };
+    Write(folder + QStringLiteral("/plain.hlp"), page({}, {}));
+    Write(folder + QStringLiteral("/chronel.hlp"), page(head, QString(body).replace(u'@', base.path())));
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(folder);
+
+    HelpViewer viewer;
+    viewer.Open(nullptr, folder + QStringLiteral("/plain.hlp"));
+    QVERIFY(ShownViewer());
+    const QImage plain = Drawn(*ShownViewer());
+    QImage drawn;
+    bool pipeOpened = false;
+    {
+        const PipeWatch watch(pipe);
+        viewer.Open(nullptr, folder + QStringLiteral("/chronel.hlp"));
+        QVERIFY(ShownViewer());
+        drawn = Drawn(*ShownViewer());
+        pipeOpened = watch.Opened();
+    }
+    viewer.Close();
+    QDir::setCurrent(started);
+
+    QVERIFY2(!pipeOpened, "the pipe was opened");
+    QVERIFY(Shows(plain, qRgb(0, 0, 255)));
+    QVERIFY(!Shows(drawn, qRgb(255, 0, 0)));
+    QVERIFY(drawn == plain);
 }
 
 void tst_HelpViewer::closesWithItsOwner()
