@@ -23,6 +23,9 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+
+from processes import end_processes  # noqa: E402
 
 CONKY_CONFIG = """conky.config = {
     out_to_x = true, own_window = true, own_window_type = 'normal',
@@ -72,14 +75,6 @@ class Run:
             while time.monotonic() < deadline and not visible_window(env, self.process.pid, title):
                 time.sleep(0.002)
             self.first_window = time.monotonic() - started
-
-    def end(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
 
 
 def main():
@@ -146,11 +141,9 @@ def main():
         print(f"format 5 / 10 Hz floor   {five / floor10:6.2f}   (target <= 1.3)")
         print(f"format 5 / xclock        {five / xclock:6.2f}")
     finally:
-        for run in runs:
-            run.end()
-        for helper in reversed(helpers):
-            helper.terminate()
-            helper.wait()
+        # The clients end before the X server they draw on.
+        end_processes(run.process for run in runs)
+        end_processes(reversed(helpers))
         shutil.rmtree(folder, ignore_errors=True)
 
 

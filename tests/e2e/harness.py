@@ -31,6 +31,7 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from processes import end_processes  # noqa: E402
 from pulse import PulseServer  # noqa: E402
 
 SOURCE = Path(os.environ.get("CHRONEL_SOURCE_DIR", Path(__file__).resolve().parents[2]))
@@ -365,16 +366,8 @@ class Desktop(contextlib.ExitStack):
         return process
 
     def _end_processes(self):
-        for process in reversed(self._processes):
-            if process.poll() is None:
-                process.terminate()
-        deadline = time.monotonic() + 5
-        for process in reversed(self._processes):
-            try:
-                process.wait(timeout=max(0.1, deadline - time.monotonic()))
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        end_processes(reversed(self._processes))
+        for process in self._processes:
             if process.stdout:
                 process.stdout.close()
 

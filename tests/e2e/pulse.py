@@ -25,6 +25,8 @@ import time
 import wave
 from pathlib import Path
 
+from processes import end_process
+
 SINK = "chronel_null"
 RATE = 48000
 
@@ -128,14 +130,8 @@ class PulseServer:
         return self.process.stderr.read().decode(errors="replace")
 
     def _stop(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
         if self.process is not None:
+            end_process(self.process)
             self.process.stderr.close()
         if self.folder is not None:
             shutil.rmtree(self.folder, ignore_errors=True)
@@ -195,13 +191,7 @@ class Recording:
     def stop(self):
         if self._process is None:
             return
-        if self._process.poll() is None:
-            self._process.send_signal(signal.SIGINT)
-            try:
-                self._process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self._process.kill()
-                self._process.wait()
+        end_process(self._process, signal.SIGINT)
         self._reader.join(timeout=5)
         self._process.stdout.close()
         self._process = None

@@ -5,7 +5,7 @@ import os
 import unittest
 
 from harness import FAKETIME_LIBRARY, Desktop, wait_until
-from test_simulated_day import OPEN_LOG_LIBRARY, read_open_log
+from open_log import OPEN_LOG_LIBRARY, read_open_log
 
 # Faked seconds per real second: one alarm a minute, one every six seconds.
 SPEED = 10

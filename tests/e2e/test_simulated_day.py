@@ -1,22 +1,21 @@
-"""A whole day of the clock in a few minutes, and a clock set by an hour.
+"""A whole day of the clock, sped up, and a clock set by an hour.
 
 The real program runs under libfaketime with its wall clock and its timers
-sped up, so that a day passes in about five minutes. Which sound started at
-which second of the clock's day comes from tests/preload/wav_open_log.so: it
-logs every opening of a .wav file with the time the program itself sees.
+sped up, so that a day passes in about a quarter of an hour. Which sound
+started at which second of the clock's day comes from the open log
+(open_log.py): every opening of a .wav file with the time the program itself
+sees.
 """
 
 import datetime
 import os
-import re
 import subprocess
 import threading
 import time
 import unittest
 
-from harness import BUILD, FAKETIME_LIBRARY, Desktop, wait_until
-
-OPEN_LOG_LIBRARY = BUILD / "tests" / "wav_open_log.so"
+from harness import FAKETIME_LIBRARY, Desktop, wait_until
+from open_log import OPEN_LOG_LIBRARY, read_open_log
 
 # Faked seconds per real second: a day in a quarter of an hour. The clock
 # catches up on at most five seconds it could not see; at this speed that is
@@ -55,18 +54,6 @@ def alarm_waves(desktop):
                         "synth", "0.2", "sine", str(400 + 100 * index)], check=True, timeout=30)
         waves.append(str(wave))
     return waves
-
-
-def read_open_log(path):
-    """[(datetime, path)] of every .wav the program opened, in order."""
-    entries = []
-    if not path.exists():
-        return entries
-    for line in path.read_text(errors="replace").splitlines():
-        match = re.match(r"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) (.*)$", line)
-        if match:
-            entries.append((datetime.datetime.strptime(match[1], "%Y-%m-%d %H:%M:%S.%f"), match[2]))
-    return entries
 
 
 def raise_to_real_time(pid):
