@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogPlacement.h"
 #include "dialogs/OuterFrame.h"
+#include "dialogs/Place.h"
 #include "dialogs/frmMessage.h"
 #include "dialogs/frmSelect.h"
 #include "model/AlarmTimeFields.h"
@@ -45,9 +46,9 @@ const std::array<QString, AlarmCount> RowCaptions{
     QStringLiteral("１"), QStringLiteral("２"), QStringLiteral("３"), QStringLiteral("４"),
     QStringLiteral("５")};
 
-QScrollBar* TimeScrollBar(QWidget* parent, int maximum, int largeStep)
+QScrollBar* TimeScrollBar(QWidget* parent, const QRect& pixels, int maximum, int largeStep)
 {
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    auto* bar = Place<QScrollBar>(parent, pixels, Qt::Horizontal);
     bar->setRange(0, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(largeStep);
@@ -58,9 +59,9 @@ QScrollBar* TimeScrollBar(QWidget* parent, int maximum, int largeStep)
     return bar;
 }
 
-QLabel* TimeLabel(QWidget* parent)
+QLabel* TimeLabel(QWidget* parent, const QRect& pixels)
 {
-    auto* label = new QLabel(parent);
+    auto* label = Place<QLabel>(parent, pixels);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return label;
 }
@@ -85,8 +86,7 @@ frmAlarm::frmAlarm(ChronelContext& context, QWidget* parent)
     const QFont headingFont = DesignFont(GothicFace, 10.5);
 
     const auto heading = [&](const QString& caption, int left, int width, int height) {
-        auto* label = new QLabel(caption, this);
-        label->setGeometry(twips.Rect(left, 144, width, height));
+        auto* label = Place<QLabel>(this, twips.Rect(left, 144, width, height), caption);
         label->setFont(headingFont);
         return label;
     };
@@ -100,12 +100,10 @@ frmAlarm::frmAlarm(ChronelContext& context, QWidget* parent)
     for (int index = 0; index < AlarmCount; ++index)
         CreateRow(index);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setGeometry(twips.Rect(6156, 3780, 1380, 444));
+    cmdOK = Place<QPushButton>(this, twips.Rect(6156, 3780, 1380, 444), QStringLiteral("OK"));
     cmdOK->setFont(headingFont);
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cmdCancel->setGeometry(twips.Rect(7560, 3780, 1272, 444));
+    cmdCancel = Place<QPushButton>(this, twips.Rect(7560, 3780, 1272, 444), QStringLiteral("ｷｬﾝｾﾙ"));
     cmdCancel->setFont(headingFont);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -119,26 +117,17 @@ void frmAlarm::CreateRow(int index)
     const RowTops& row = Rows[index];
     const QFont buttonFont = DesignFont(GothicFace, 10.5);
 
-    chkAlarm[index] = new QCheckBox(RowCaptions[index], this);
-    chkAlarm[index]->setGeometry(twips.Rect(144, row.check, 480, 408));
+    chkAlarm[index] = Place<QCheckBox>(this, twips.Rect(144, row.check, 480, 408), RowCaptions[index]);
     chkAlarm[index]->setFont(DesignFont(PGothicFace, 9));
-    lblHour[index] = TimeLabel(this);
-    lblHour[index]->setGeometry(twips.Rect(720, row.controls, 1092, row.labelHeight));
-    scrHour[index] = TimeScrollBar(this, 23, 5);
-    scrHour[index]->setGeometry(twips.Rect(720, row.scrollBars, 1092, 228));
-    lblMinute[index] = TimeLabel(this);
-    lblMinute[index]->setGeometry(twips.Rect(1836, row.controls, 1092, row.labelHeight));
-    scrMinute[index] = TimeScrollBar(this, 59, 10);
-    scrMinute[index]->setGeometry(twips.Rect(1836, row.scrollBars, 1092, 228));
-    txtMessage[index] = new QLineEdit(this);
-    txtMessage[index]->setGeometry(twips.Rect(2952, row.controls, 2316, row.textHeight));
-    txtWave[index] = new QLineEdit(this);
-    txtWave[index]->setGeometry(twips.Rect(5292, row.controls, 1992, row.textHeight));
-    cmdRefer[index] = new QPushButton(QStringLiteral("参照"), this);
-    cmdRefer[index]->setGeometry(twips.Rect(7308, row.controls, 768, 372));
+    lblHour[index] = TimeLabel(this, twips.Rect(720, row.controls, 1092, row.labelHeight));
+    scrHour[index] = TimeScrollBar(this, twips.Rect(720, row.scrollBars, 1092, 228), 23, 5);
+    lblMinute[index] = TimeLabel(this, twips.Rect(1836, row.controls, 1092, row.labelHeight));
+    scrMinute[index] = TimeScrollBar(this, twips.Rect(1836, row.scrollBars, 1092, 228), 59, 10);
+    txtMessage[index] = Place<QLineEdit>(this, twips.Rect(2952, row.controls, 2316, row.textHeight));
+    txtWave[index] = Place<QLineEdit>(this, twips.Rect(5292, row.controls, 1992, row.textHeight));
+    cmdRefer[index] = Place<QPushButton>(this, twips.Rect(7308, row.controls, 768, 372), QStringLiteral("参照"));
     cmdRefer[index]->setFont(buttonFont);
-    cmdTest[index] = new QPushButton(QStringLiteral("ﾃｽﾄ"), this);
-    cmdTest[index]->setGeometry(twips.Rect(8100, row.controls, 735, 375));
+    cmdTest[index] = Place<QPushButton>(this, twips.Rect(8100, row.controls, 735, 375), QStringLiteral("ﾃｽﾄ"));
     cmdTest[index]->setFont(buttonFont);
 
     connect(chkAlarm[index], &QCheckBox::toggled, this, [this, index] { chkAlarm_Click(index); });

@@ -1,5 +1,6 @@
 #include "dialogs/frmConfig.h"
 
+#include "dialogs/Place.h"
 #include "model/Rounding.h"
 #include "model/TextForms.h"
 #include "platform/Platform.h"
@@ -18,7 +19,6 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -87,14 +87,6 @@ void SortLikeList(QStringList& names)
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
-}
-
-template <typename Widget, typename... Args>
-Widget* Place(QWidget* parent, const QRect& pixels, Args&&... args)
-{
-    auto* widget = new Widget(std::forward<Args>(args)..., parent);
-    widget->setGeometry(pixels);
-    return widget;
 }
 
 void SetSunkenBorder(QFrame& frame)

@@ -1,6 +1,7 @@
 #include "dialogs/frmMessage.h"
 
 #include "dialogs/OuterFrame.h"
+#include "dialogs/Place.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
 #include "ui/Twips.h"
@@ -26,11 +27,7 @@ constexpr double OKWidth = 1125;        // twips
 } // namespace
 
 frmMessage::frmMessage(ChronelContext& context)
-    : timMessage(new QTimer(this)),
-      lblMessage(new QLabel(this)),
-      cmdOK(new QPushButton(QStringLiteral("OK"), this)),
-      Image1(new QLabel(this)),
-      context_(context)
+    : timMessage(new QTimer(this)), context_(context)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // Above the program's other windows, the clock among them.
@@ -43,19 +40,20 @@ frmMessage::frmMessage(ChronelContext& context)
     SetBackgroundColor(*this, LightGrey);
 
     const Twips twips(context_.platform);
-    Image1->setGeometry(twips.Rect(240, 210, 480, 480));
-    Image1->setPixmap(icon);
-    Image1->setScaledContents(true);
-
+    // Sized to its caption when the caption is set.
+    lblMessage = Place<QLabel>(this, twips.Point(LabelLeft, 330));
     // An alarm's message is shown as typed, "<" and all.
     lblMessage->setTextFormat(Qt::PlainText);
     lblMessage->setFont(DesignFont(GothicFace, 12, true));
-    lblMessage->move(twips.Point(LabelLeft, 330));
 
+    cmdOK = Place<QPushButton>(this, twips.Rect(930, 960, OKWidth, 405), QStringLiteral("OK"));
     cmdOK->setFont(DesignFont(PGothicFace, 9));
-    cmdOK->setGeometry(twips.Rect(930, 960, OKWidth, 405));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmMessage::cmdOK_Click);
+
+    Image1 = Place<QLabel>(this, twips.Rect(240, 210, 480, 480));
+    Image1->setPixmap(icon);
+    Image1->setScaledContents(true);
 
     // Ten seconds, not the few per cent more a coarse timer may take.
     timMessage->setTimerType(Qt::PreciseTimer);

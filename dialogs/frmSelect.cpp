@@ -1,6 +1,7 @@
 #include "dialogs/frmSelect.h"
 
 #include "dialogs/DirectoryLister.h"
+#include "dialogs/Place.h"
 #include "model/Paths.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
@@ -41,31 +42,21 @@ frmSelect::frmSelect(ChronelContext& context, QWidget* parent)
     setFont(DesignFont(GothicFace, 12));
 
     // Created in tab order, which is also the focus chain.
-    Label1 = new QLabel(QStringLiteral("File"), this);
-    Label1->move(twips.Point(150, 240));
-    Label1->adjustSize();
-    txtPath = new QLineEdit(this);
-    txtPath->setGeometry(twips.Rect(756, 144, 4395, 405));
-    Drive1 = new QComboBox(this);
-    Drive1->setGeometry(twips.Rect(120, 630, 2088, 336));
-    Dir1 = new QListWidget(this);
-    Dir1->setGeometry(twips.Rect(120, 1080, 2088, 2136));
+    Label1 = Place<QLabel>(this, twips.Point(150, 240), QStringLiteral("File"));
+    txtPath = Place<QLineEdit>(this, twips.Rect(756, 144, 4395, 405));
+    Drive1 = Place<QComboBox>(this, twips.Rect(120, 630, 2088, 336));
+    Dir1 = Place<QListWidget>(this, twips.Rect(120, 1080, 2088, 2136));
     Dir1->installEventFilter(this);
-    Combo1 = new QComboBox(this);
-    Combo1->setGeometry(twips.Rect(2280, 630, 2868, 360));
+    Combo1 = Place<QComboBox>(this, twips.Rect(2280, 630, 2868, 360));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
-    File1 = new QListView(this);
-    File1->setGeometry(twips.Rect(2268, 1080, 1788, 1968));
+    File1 = Place<QListView>(this, twips.Rect(2268, 1080, 1788, 1968));
     File1->setUniformItemSizes(true);
     File1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cmdTest = new QPushButton(QStringLiteral("ﾃｽﾄ"), this);
-    cmdTest->setGeometry(twips.Rect(4110, 1080, 1065, 390));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setGeometry(twips.Rect(4110, 2400, 1065, 405));
+    cmdTest = Place<QPushButton>(this, twips.Rect(4110, 1080, 1065, 390), QStringLiteral("ﾃｽﾄ"));
+    cmdOK = Place<QPushButton>(this, twips.Rect(4110, 2400, 1065, 405), QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cmdCancel->setGeometry(twips.Rect(4110, 2850, 1065, 405));
+    cmdCancel = Place<QPushButton>(this, twips.Rect(4110, 2850, 1065, 405), QStringLiteral("ｷｬﾝｾﾙ"));
 
     file1Names_ = new QStringListModel(this);
     File1->setModel(file1Names_);

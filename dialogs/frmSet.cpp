@@ -1,5 +1,6 @@
 #include "dialogs/frmSet.h"
 
+#include "dialogs/Place.h"
 #include "model/ClockSetFields.h"
 #include "model/TextForms.h"
 #include "platform/Platform.h"
@@ -14,35 +15,28 @@
 
 namespace {
 
-struct TwipsRect {
-    double left, top, width, height;
-};
-
-QLabel* MakeLabel(QWidget& parent, const Twips& twips, const char* name, TwipsRect at,
-                  const QString& caption = QString())
+// The controls carry their design names, by which the window tests find them.
+QLabel* MakeLabel(QWidget* parent, const QRect& pixels, const char* name, const QString& caption = QString())
 {
-    auto* label = new QLabel(caption, &parent);
+    auto* label = Place<QLabel>(parent, pixels, caption);
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(twips.Rect(at.left, at.top, at.width, at.height));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
 // A field's value label: bordered, a single line.
-QLabel* MakeValueLabel(QWidget& parent, const Twips& twips, const char* name, TwipsRect at)
+QLabel* MakeValueLabel(QWidget* parent, const QRect& pixels, const char* name)
 {
-    QLabel* label = MakeLabel(parent, twips, name, at);
+    QLabel* label = MakeLabel(parent, pixels, name);
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setLineWidth(1);
     return label;
 }
 
-QScrollBar* MakeScrollBar(QWidget& parent, const Twips& twips, const char* name, TwipsRect at, int minimum,
-                          int maximum)
+QScrollBar* MakeScrollBar(QWidget* parent, const QRect& pixels, const char* name, int minimum, int maximum)
 {
-    auto* bar = new QScrollBar(Qt::Horizontal, &parent);
+    auto* bar = Place<QScrollBar>(parent, pixels, Qt::Horizontal);
     bar->setObjectName(QLatin1String(name));
-    bar->setGeometry(twips.Rect(at.left, at.top, at.width, at.height));
     bar->setRange(minimum, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(5);
@@ -51,11 +45,10 @@ QScrollBar* MakeScrollBar(QWidget& parent, const Twips& twips, const char* name,
     return bar;
 }
 
-QPushButton* MakeButton(QWidget& parent, const Twips& twips, const char* name, TwipsRect at, const QString& caption)
+QPushButton* MakeButton(QWidget* parent, const QRect& pixels, const char* name, const QString& caption)
 {
-    auto* button = new QPushButton(caption, &parent);
+    auto* button = Place<QPushButton>(parent, pixels, caption);
     button->setObjectName(QLatin1String(name));
-    button->setGeometry(twips.Rect(at.left, at.top, at.width, at.height));
     // Enter always means OK, whichever button has the focus.
     button->setAutoDefault(false);
     return button;
@@ -123,29 +116,29 @@ frmSet::frmSet(ChronelContext& context, QWidget* parent)
     setFont(DesignFont(GothicFace, 12));
 
     const QString reset = QStringLiteral("ﾘｾｯﾄ");
-    Label2 = MakeLabel(*this, twips, "Label2", {780, 120, 435, 255}, QStringLiteral("時"));
-    Label4 = MakeLabel(*this, twips, "Label4", {2160, 120, 435, 255}, QStringLiteral("分"));
-    Label1 = MakeLabel(*this, twips, "Label1", {3540, 120, 435, 255}, QStringLiteral("秒"));
-    cmdHour = MakeButton(*this, twips, "cmdHour", {180, 420, 615, 375}, reset);
-    lblHour = MakeValueLabel(*this, twips, "lblHour", {780, 420, 615, 375});
-    cmdMinute = MakeButton(*this, twips, "cmdMinute", {1560, 420, 615, 375}, reset);
-    lblMinute = MakeValueLabel(*this, twips, "lblMinute", {2160, 420, 615, 375});
-    cmdSecond = MakeButton(*this, twips, "cmdSecond", {2940, 420, 615, 375}, reset);
-    lblSecond = MakeValueLabel(*this, twips, "lblSecond", {3540, 420, 615, 375});
-    scrHour = MakeScrollBar(*this, twips, "scrHour", {180, 780, 1212, 252}, 0, 23);
-    scrMinute = MakeScrollBar(*this, twips, "scrMinute", {1560, 780, 1212, 252}, 0, 59);
-    scrSecond = MakeScrollBar(*this, twips, "scrSecond", {2940, 780, 1212, 252}, 0, 59);
-    Label8 = MakeLabel(*this, twips, "Label8", {1050, 1140, 315, 315}, QStringLiteral("年"));
-    Label6 = MakeLabel(*this, twips, "Label6", {2220, 1140, 315, 315}, QStringLiteral("月"));
-    Label5 = MakeLabel(*this, twips, "Label5", {3480, 1140, 435, 315}, QStringLiteral("日"));
-    lblYear = MakeValueLabel(*this, twips, "lblYear", {690, 1410, 1065, 345});
-    lblMonth = MakeValueLabel(*this, twips, "lblMonth", {1890, 1410, 1095, 345});
-    lblDay = MakeValueLabel(*this, twips, "lblDay", {3090, 1410, 1065, 345});
-    scrYear = MakeScrollBar(*this, twips, "scrYear", {690, 1740, 1068, 252}, 1995, 2099);
-    scrMonth = MakeScrollBar(*this, twips, "scrMonth", {1890, 1740, 1092, 252}, 1, 12);
-    scrDay = MakeScrollBar(*this, twips, "scrDay", {3090, 1740, 1068, 252}, 1, 31);
-    cmdOK = MakeButton(*this, twips, "cmdOK", {1920, 2310, 1125, 435}, QStringLiteral("OK"));
-    cmdCancel = MakeButton(*this, twips, "cmdCancel", {3120, 2310, 1035, 435}, QStringLiteral("ｷｬﾝｾﾙ"));
+    Label2 = MakeLabel(this, twips.Rect(780, 120, 435, 255), "Label2", QStringLiteral("時"));
+    Label4 = MakeLabel(this, twips.Rect(2160, 120, 435, 255), "Label4", QStringLiteral("分"));
+    Label1 = MakeLabel(this, twips.Rect(3540, 120, 435, 255), "Label1", QStringLiteral("秒"));
+    cmdHour = MakeButton(this, twips.Rect(180, 420, 615, 375), "cmdHour", reset);
+    lblHour = MakeValueLabel(this, twips.Rect(780, 420, 615, 375), "lblHour");
+    cmdMinute = MakeButton(this, twips.Rect(1560, 420, 615, 375), "cmdMinute", reset);
+    lblMinute = MakeValueLabel(this, twips.Rect(2160, 420, 615, 375), "lblMinute");
+    cmdSecond = MakeButton(this, twips.Rect(2940, 420, 615, 375), "cmdSecond", reset);
+    lblSecond = MakeValueLabel(this, twips.Rect(3540, 420, 615, 375), "lblSecond");
+    scrHour = MakeScrollBar(this, twips.Rect(180, 780, 1212, 252), "scrHour", 0, 23);
+    scrMinute = MakeScrollBar(this, twips.Rect(1560, 780, 1212, 252), "scrMinute", 0, 59);
+    scrSecond = MakeScrollBar(this, twips.Rect(2940, 780, 1212, 252), "scrSecond", 0, 59);
+    Label8 = MakeLabel(this, twips.Rect(1050, 1140, 315, 315), "Label8", QStringLiteral("年"));
+    Label6 = MakeLabel(this, twips.Rect(2220, 1140, 315, 315), "Label6", QStringLiteral("月"));
+    Label5 = MakeLabel(this, twips.Rect(3480, 1140, 435, 315), "Label5", QStringLiteral("日"));
+    lblYear = MakeValueLabel(this, twips.Rect(690, 1410, 1065, 345), "lblYear");
+    lblMonth = MakeValueLabel(this, twips.Rect(1890, 1410, 1095, 345), "lblMonth");
+    lblDay = MakeValueLabel(this, twips.Rect(3090, 1410, 1065, 345), "lblDay");
+    scrYear = MakeScrollBar(this, twips.Rect(690, 1740, 1068, 252), "scrYear", 1995, 2099);
+    scrMonth = MakeScrollBar(this, twips.Rect(1890, 1740, 1092, 252), "scrMonth", 1, 12);
+    scrDay = MakeScrollBar(this, twips.Rect(3090, 1740, 1068, 252), "scrDay", 1, 31);
+    cmdOK = MakeButton(this, twips.Rect(1920, 2310, 1125, 435), "cmdOK", QStringLiteral("OK"));
+    cmdCancel = MakeButton(this, twips.Rect(3120, 2310, 1035, 435), "cmdCancel", QStringLiteral("ｷｬﾝｾﾙ"));
     cmdOK->setDefault(true);
 
     connect(scrHour, &QScrollBar::valueChanged, this, &frmSet::scrHour_Change);

@@ -1,5 +1,6 @@
 #include "dialogs/frmVersion.h"
 
+#include "dialogs/Place.h"
 #include "model/TextForms.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
@@ -30,13 +31,7 @@ QString BirthdayGreeting(const QString& monthDay)
 } // namespace
 
 frmVersion::frmVersion(ChronelContext& context, QWidget* parent)
-    : QDialog(parent),
-      Image1(new QLabel(this)),
-      Label1(new QLabel(QStringLiteral("Chronel 32"), this)),
-      Label3(new QLabel(QStringLiteral("Version " CHRONEL_VERSION), this)),
-      Label2(new QLabel(QStringLiteral("(C) 1997 Chronel Project"), this)),
-      lblDeveloper(new QLabel(CreditLine, this)),
-      Command1(new QPushButton(QStringLiteral("OK"), this))
+    : QDialog(parent)
 {
     const Twips twips(context.platform);
     setWindowTitle(QStringLiteral("バージョン情報"));
@@ -44,31 +39,24 @@ frmVersion::frmVersion(ChronelContext& context, QWidget* parent)
     setFont(DesignFont(GothicFace, 12));
     SetBackgroundColor(*this, LightGrey);
     setFixedSize(twips.Size(4335, 1725));
+    // The greeting depends on the day the window opens, and on no later day.
+    const QString greeting = BirthdayGreeting(DateText(context.platform.Now()).right(5));
 
-    Image1->setGeometry(twips.Rect(180, 180, 480, 480));
+    Image1 = Place<QLabel>(this, twips.Rect(180, 180, 480, 480));
     Image1->setPixmap(ProgramIcon());
     Image1->setScaledContents(true);
     Image1->installEventFilter(this);
-
+    Label1 = Place<QLabel>(this, twips.Point(825, 270), QStringLiteral("Chronel 32"));
     Label1->setFont(DesignFont(GothicFace, 12, true));
-    const auto place = [&twips](QLabel* label, double left, double top) {
-        label->move(twips.Point(left, top));
-        label->adjustSize();
-    };
-    place(Label1, 825, 270);
-    place(Label3, 2790, 255);
-    place(Label2, 870, 690);
+    Label1->adjustSize();
+    Label3 = Place<QLabel>(this, twips.Point(2790, 255), QStringLiteral("Version " CHRONEL_VERSION));
+    Label2 = Place<QLabel>(this, twips.Point(870, 690), QStringLiteral("(C) 1997 Chronel Project"));
+    lblDeveloper = Place<QLabel>(this, twips.Point(240, 1200), greeting.isEmpty() ? CreditLine : greeting);
     SetTextColor(*lblDeveloper, Blue);
-
-    Command1->setGeometry(twips.Rect(3150, 1110, 915, 405));
+    lblDeveloper->setHidden(greeting.isEmpty());
+    Command1 = Place<QPushButton>(this, twips.Rect(3150, 1110, 915, 405), QStringLiteral("OK"));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &frmVersion::Command1_Click);
-
-    // The greeting depends on the day the window opens, and on no later day.
-    const QString greeting = BirthdayGreeting(DateText(context.platform.Now()).right(5));
-    lblDeveloper->setText(greeting.isEmpty() ? CreditLine : greeting);
-    place(lblDeveloper, 240, 1200);
-    lblDeveloper->setHidden(greeting.isEmpty());
 }
 
 void frmVersion::Image1_MouseDown(qint16 shift)
