@@ -1,27 +1,65 @@
 #include "platform/InstanceLock.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The per-user instance lock, in a runtime folder of the test's own.
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The per-user instance lock, in a runtime folder of the test's own; the
+// temporary folder, where the lock goes without a usable runtime folder, is
+// the test's own as well.
 class tst_InstanceLock : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void firstTakesTheLockSecondIsRefused();
     void releasedWhenTheHolderEnds();
     void lockOfADeadProcessIsFree();
+    void lockOfAnotherProcessRefusesWhileItLives();
+    void withoutAUsableRuntimeFolderTheUsersOwnFolderServes_data();
+    void withoutAUsableRuntimeFolderTheUsersOwnFolderServes();
+    void aFolderTheUserDoesNotOwnAloneIsNotUsed_data();
+    void aFolderTheUserDoesNotOwnAloneIsNotUsed();
 
 private:
+    QString OwnFolder() const { return temp_->filePath(QStringLiteral("chronel-%1").arg(::geteuid())); }
+
+    QString base_; // the machine's temporary folder
     std::unique_ptr<QTemporaryDir> runtime_;
+    std::unique_ptr<QTemporaryDir> temp_;
 };
+
+namespace {
+
+// Someone other than the test's user: its files are not the user's.
+constexpr uid_t Nobody = 65534;
+
+// Only the owner may enter, list or change it.
+bool OwnerOnly(const QString& folder)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+           && (info.st_mode & 0777) == 0700;
+}
+
+} // namespace
+
+void tst_InstanceLock::initTestCase()
+{
+    base_ = QDir::tempPath();
+}
 
 void tst_InstanceLock::init()
 {
-    runtime_ = std::make_unique<QTemporaryDir>();
+    runtime_ = std::make_unique<QTemporaryDir>(base_ + QStringLiteral("/tst_InstanceLock-XXXXXX"));
+    temp_ = std::make_unique<QTemporaryDir>(base_ + QStringLiteral("/tst_InstanceLock-XXXXXX"));
     qputenv("XDG_RUNTIME_DIR", runtime_->path().toLocal8Bit());
+    qputenv("TMPDIR", temp_->path().toLocal8Bit());
 }
 
 void tst_InstanceLock::firstTakesTheLockSecondIsRefused()
@@ -58,6 +96,101 @@ void tst_InstanceLock::lockOfADeadProcessIsFree()
 
     InstanceLock next;
     QVERIFY(!next.PreviousInstance());
+}
+
+void tst_InstanceLock::lockOfAnotherProcessRefusesWhileItLives()
+{
+    // A shell takes the same kind of lock (util-linux's flock) and becomes a
+    // sleep that holds it.
+    QProcess holder;
+    holder.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 9>\"$0\" && flock 9 && exec sleep 60"),
+                                        InstanceLock::LockPath()});
+    QVERIFY(holder.waitForStarted());
+    QTRY_VERIFY(InstanceLock().PreviousInstance());
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    InstanceLock next;
+    QVERIFY(!next.PreviousInstance());
+}
+
+// Each row spoils the runtime folder; the lock then lies in a folder of the
+// user's own in the temporary folder, and still lets only one clock run.
+void tst_InstanceLock::withoutAUsableRuntimeFolderTheUsersOwnFolderServes_data()
+{
+    QTest::addColumn<QString>("runtime");
+    QTest::newRow("not set") << "unset";
+    QTest::newRow("a path that does not exist") << "missing";
+    QTest::newRow("a regular file") << "file";
+    QTest::newRow("a folder anyone may write to") << "shared";
+    QTest::newRow("a folder of another user") << "foreign";
+}
+
+void tst_InstanceLock::withoutAUsableRuntimeFolderTheUsersOwnFolderServes()
+{
+    QFETCH(QString, runtime);
+    const QString path = runtime_->filePath(QStringLiteral("runtime"));
+    if (runtime == u"unset")
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
+    if (runtime == u"file") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (runtime == u"shared") {
+        QVERIFY(QDir().mkdir(path));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 01777) == 0);
+    } else if (runtime == u"foreign") {
+        QVERIFY(QDir().mkdir(path));
+        QVERIFY(::chown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0 || ::geteuid() != 0);
+        if (::geteuid() != 0)
+            QSKIP("only root can give a folder to another user");
+    }
+
+    QCOMPARE(InstanceLock::LockPath(), OwnFolder() + QStringLiteral("/chronel.lock"));
+    QVERIFY(OwnerOnly(OwnFolder()));
+    InstanceLock first;
+    QVERIFY(!first.PreviousInstance());
+    InstanceLock second;
+    QVERIFY(second.PreviousInstance());
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("/chronel.lock")));
+}
+
+// With no usable runtime folder, a folder of the user's name in the
+// temporary folder that someone else made or can change is not trusted: the
+// clock starts, without a lock, and puts nothing there.
+void tst_InstanceLock::aFolderTheUserDoesNotOwnAloneIsNotUsed_data()
+{
+    QTest::addColumn<QString>("own");
+    QTest::newRow("a link to a folder") << "link";
+    QTest::newRow("a folder anyone may write to") << "shared";
+    QTest::newRow("a folder of another user") << "foreign";
+}
+
+void tst_InstanceLock::aFolderTheUserDoesNotOwnAloneIsNotUsed()
+{
+    QFETCH(QString, own);
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QByteArray folder = QFile::encodeName(OwnFolder());
+    QString inside = OwnFolder();
+    if (own == u"link") {
+        QVERIFY(QFile::link(runtime_->path(), OwnFolder()));
+        inside = runtime_->path();
+    } else {
+        QVERIFY(QDir().mkdir(OwnFolder()));
+        if (own == u"shared")
+            QVERIFY(::chmod(folder.constData(), 0777) == 0);
+        else if (::geteuid() != 0)
+            QSKIP("only root can give a folder to another user");
+        else
+            QVERIFY(::chown(folder.constData(), Nobody, Nobody) == 0);
+    }
+
+    QCOMPARE(InstanceLock::LockPath(), QString());
+    InstanceLock first;
+    QVERIFY(!first.PreviousInstance());
+    InstanceLock second;
+    QVERIFY(!second.PreviousInstance());
+    QVERIFY(QDir(inside).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_InstanceLock)
