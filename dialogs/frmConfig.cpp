@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -87,6 +88,18 @@ void SortLikeList(QStringList& names)
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
+}
+
+// The entry the font system draws `face` in when no entry names it: Debian
+// has "Arial" only as an alias of Liberation Sans.
+QString StandIn(const QComboBox& list, const QFont& face)
+{
+    const QString drawn = QFontInfo(face).family();
+    for (int i = 0; i < list.count(); ++i) {
+        if (QFontInfo(QFont(list.itemText(i))).family() == drawn)
+            return list.itemText(i);
+    }
+    return drawn;
 }
 
 void SetSunkenBorder(QFrame& frame)
@@ -261,6 +274,10 @@ void frmConfig::Form_Load()
         if (cmbFont->itemText(i) == clockFace)
             cmbFont->setCurrentIndex(i);
     }
+    // With no entry chosen the list's text field tells which installed face
+    // draws the clock's; OK then keeps the clock's face.
+    if (cmbFont->currentIndex() < 0)
+        cmbFont->setPlaceholderText(QStringLiteral("%1→%2").arg(clockFace, StandIn(*cmbFont, clockLabel_.font())));
 
     ChangeFont(*lblFont, [&](QFont& font) { font.setFamily(s.FontName); });
     lblFont->adjustSize();
@@ -276,13 +293,16 @@ void frmConfig::Form_Load()
     lblShadow->move(lblFont->x() + twips_.X(shadowX), lblFont->y() + twips_.Y(shadowY));
 
     SetCheckValue(*chk3D, show3D);
+    // The shadow takes the text's face also while it is hidden: ticking
+    // ３Ｄ表示 shows it in that face, not in the design face, when the list
+    // did not name the clock's face.
+    ChangeFont(*lblShadow, [&](QFont& font) {
+        font.setFamily(s.FontName);
+        font.setBold(bold != 0);
+    });
     if (show3D == 1) {
         optFont->setEnabled(true);
         optShadow->setEnabled(true);
-        ChangeFont(*lblShadow, [&](QFont& font) {
-            font.setFamily(s.FontName);
-            font.setBold(bold != 0);
-        });
     } else {
         lblShadow->hide();
         optFont->setEnabled(false);

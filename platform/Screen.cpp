@@ -1,5 +1,7 @@
 #include "platform/Screen.h"
 
+#include "platform/FontNames.h"
+
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFontDatabase>
@@ -117,7 +119,7 @@ double TwipsPerPixelY()
 
 QStringList ScreenFonts()
 {
-    return QFontDatabase::families();
+    return UserFontNames(QFontDatabase::families(), JapaneseFamilyNames());
 }
 
 void SetMousePointer(MousePointer pointer)

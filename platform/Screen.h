@@ -26,7 +26,7 @@ double ScreenHeight();
 double TwipsPerPixelX();
 double TwipsPerPixelY();
 
-// The installed font families.
+// The installed font families, each once by the name a user knows it by.
 QStringList ScreenFonts();
 
 // The mouse pointer for the whole screen.

@@ -9,13 +9,16 @@
 
 namespace {
 
-// Some desktop styles put an icon on a dialog's OK and Cancel buttons.
-class PlainDialogButtonsStyle final : public QProxyStyle {
+// The desktop's style with two habits of the program's windows: dialog
+// buttons carry no icons (some styles put one on OK and Cancel), and a
+// drop-down list opens under its box, a few entries high, where some styles
+// open it over the box as tall as the screen allows.
+class InterfaceStyle final : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
     {
-        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons || hint == SH_ComboBox_Popup)
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
@@ -38,6 +41,6 @@ void InstallInterfaceLook(QApplication& app)
 {
     InstallFontSubstitutions();
     QApplication::setFont(DesignFont(GothicFace, 12));
-    QApplication::setStyle(new PlainDialogButtonsStyle);
+    QApplication::setStyle(new InterfaceStyle);
     InstallQtJapanese(app);
 }

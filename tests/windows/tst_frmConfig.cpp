@@ -2,8 +2,11 @@
 
 #include "tests/support/FakePlatform.h"
 #include "ui/ChronelContext.h"
+#include "ui/InterfaceLook.h"
 #include "ui/WindowStyle.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -153,6 +156,9 @@ private slots:
     void closing_data();
     void closing();
     void faceNotInstalled();
+    void aliasFaceShowsTheFaceThatDrawsIt();
+    void fontListOpensUnderItsBoxAFewEntriesHigh();
+    void hiddenShadowTakesTheTextFace();
     void storedFaceAndStyleReachThePreview();
     void handEditedValuesAreClamped_data();
     void handEditedValuesAreClamped();
@@ -160,7 +166,7 @@ private slots:
 
 void tst_frmConfig::initTestCase()
 {
-    InstallFontSubstitutions();
+    InstallInterfaceLook(*qobject_cast<QApplication*>(QCoreApplication::instance()));
 }
 
 void tst_frmConfig::defaultOpening()
@@ -575,6 +581,56 @@ void tst_frmConfig::faceNotInstalled()
     QCOMPARE(world.context.settings.FontName, QStringLiteral("Gone Sans"));
     QCOMPARE(world.lblChronel->font().family(), QStringLiteral("Gone Sans"));
     QVERIFY(world.lblChronel->font().italic());
+}
+
+// Debian has "Arial" only as fontconfig's alias of Liberation Sans: no entry
+// names it, the list shows which face draws it, and OK keeps "Arial".
+void tst_frmConfig::aliasFaceShowsTheFaceThatDrawsIt()
+{
+    World world;
+    world.platform.fonts = QStringList{QStringLiteral("DejaVu Sans"), QStringLiteral("IPAゴシック"),
+                                      QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif")};
+    const auto dialog = world.Open();
+    QCOMPARE(dialog->cmbFont->currentIndex(), -1);
+    QCOMPARE(dialog->cmbFont->placeholderText(), QStringLiteral("Arial→Liberation Sans"));
+    QCOMPARE(dialog->lblFont->font().family(), QStringLiteral("Arial"));
+
+    Click(*dialog->cmdOK);
+    QCOMPARE(world.context.settings.FontName, QStringLiteral("Arial"));
+    QCOMPARE(world.lblChronel->font().family(), QStringLiteral("Arial"));
+}
+
+void tst_frmConfig::fontListOpensUnderItsBoxAFewEntriesHigh()
+{
+    World world;
+    world.platform.fonts.clear();
+    for (int i = 0; i < 60; ++i)
+        world.platform.fonts << QStringLiteral("Face %1").arg(i, 2, 10, QLatin1Char('0'));
+    const auto dialog = world.Open();
+    dialog->cmbFont->showPopup();
+    QAbstractItemView* list = dialog->cmbFont->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const int lastShown = list->indexAt(QPoint(1, list->viewport()->height() - 1)).row();
+    QVERIFY2(lastShown >= 5 && lastShown < dialog->cmbFont->maxVisibleItems(), qPrintable(QString::number(lastShown)));
+    // It hangs from the box and leaves the box itself in sight.
+    QVERIFY(list->window()->geometry().top() >= dialog->cmbFont->mapToGlobal(dialog->cmbFont->rect().bottomLeft()).y());
+    dialog->cmbFont->hidePopup();
+}
+
+// Ticking ３Ｄ表示 shows the shadow in the text's face, also when the list
+// did not name the clock's face and so never chose one for both labels.
+void tst_frmConfig::hiddenShadowTakesTheTextFace()
+{
+    World world;
+    world.platform.fonts = QStringList{QStringLiteral("Liberation Sans")};
+    world.context.settings.Show3D = 0;
+    const auto dialog = world.Open();
+    QVERIFY(dialog->lblShadow->isHidden());
+    Click(*dialog->chk3D);
+    QVERIFY(dialog->lblShadow->isVisible());
+    QCOMPARE(dialog->lblShadow->font().family(), dialog->lblFont->font().family());
+    QCOMPARE(dialog->lblShadow->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(dialog->lblShadow->font().pointSize(), dialog->lblFont->font().pointSize());
 }
 
 // The list is searched with the clock's face, choosing each match in turn,
