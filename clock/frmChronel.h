@@ -122,6 +122,7 @@ private:
     QString lastTickTime_;
     bool closing_ = false;
     bool releaseEndsDoubleClick_ = false;
+    bool movedSincePress_ = false; // the window followed a drag
     // Twips. Design values until the settings place the window.
     double left_ = 1275;
     double top_ = 1590;

@@ -24,6 +24,7 @@ void frmChronel::lblChronel_MouseDown(qint16 button, qint16 shift, float x, floa
     context_.appState.LastButton = button;
     context_.appState.LastShift = shift;
     DragCountdown = MovesBeforeDrag;
+    movedSincePress_ = false;
     GrabX = ToInt16Clamped(x);
     GrabY = ToInt16Clamped(y);
 }
@@ -38,6 +39,7 @@ void frmChronel::lblChronel_MouseMove(qint16 button, qint16, float x, float y)
     // the position is kept.
     SetWindowTop(static_cast<float>(WindowTop()) + y - GrabY);
     SetWindowLeft(static_cast<float>(WindowLeft()) + x - GrabX);
+    movedSincePress_ = true;
 }
 
 void frmChronel::lblChronel_MouseUp(qint16 button, qint16, float x, float)
@@ -49,6 +51,10 @@ void frmChronel::lblChronel_MouseUp(qint16 button, qint16, float x, float)
     } else {
         // A fresh copy of the desktop under the window's (new) place.
         CaptureBackdrop();
+        // The new place is kept at once: should the X server go away, the
+        // program is ended without its closing save.
+        if (movedSincePress_)
+            store_.SaveSettings(context_.settings, *this);
     }
     DragCountdown = -1;
 }

@@ -213,6 +213,7 @@ class Desktop(contextlib.ExitStack):
         self.display = None
         self.env = {}
         self.mocks = {}  # bus name -> Popen of its mock
+        self._x_server = None
         self._processes = []
 
     # -- setting up -------------------------------------------------------
@@ -256,7 +257,7 @@ class Desktop(contextlib.ExitStack):
 
     def _start_x(self):
         read_end, write_end = os.pipe()
-        self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+        self._x_server = self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                              f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-dpi", str(DPI),
                              "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
         os.close(write_end)
@@ -490,6 +491,11 @@ class Desktop(contextlib.ExitStack):
         out = self.x([str(TOOLS / "label_size"), family, str(points), text])
         width, height = out.split()
         return int(width), int(height)
+
+    def kill_x_server(self):
+        """Ends the X server at once, as a crash of it would."""
+        self._x_server.kill()
+        self._x_server.wait(timeout=HANG_GUARD)
 
     def signal(self, process, number=signal.SIGTERM):
         process.send_signal(number)

@@ -125,6 +125,18 @@ void tst_frmChronelGestures::dragFollowsFromTheFifthMove()
     QCOMPARE(world.clock->WindowLeft(), 80 + shift.x());
     QCOMPARE(world.clock->WindowTop(), 80 + shift.y());
     QCOMPARE(world.clock->pos(), world.WindowPixels());
+
+    // The release stores the place a drag reached; a press that moved
+    // nothing writes nothing.
+    if (!press)
+        return;
+    const int commits = world.platform.store.commits;
+    mouse.Release(pressedOnScreen + QPoint(4 * moves, 4 * moves) - world.WindowPixels(),
+                  held & Qt::LeftButton ? Qt::LeftButton : Qt::RightButton);
+    const bool moved = !shift.isNull();
+    QCOMPARE(world.platform.store.commits, commits + (moved ? 1 : 0));
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Left")), QString::number(80 + shift.x()));
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Top")), QString::number(80 + shift.y()));
 }
 
 void tst_frmChronelGestures::rightReleaseOpensTheMenuBeforeTheFifthMove_data()
