@@ -111,6 +111,7 @@ private:
     bool ForwardLabelMouse(QEvent& event);
     void RunMenuCycle(float x);
     void QuickExit(ExitRequest request);
+    bool ConfirmUnaskedExit(ExitRequest request);
 
     ChronelContext& context_;
     Twips twips_;

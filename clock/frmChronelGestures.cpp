@@ -17,6 +17,10 @@ namespace {
 // The drag starts on the fifth move event after a press.
 constexpr qint16 MovesBeforeDrag = 5;
 
+// Asked before a shut-down or log-off that would end every program at once.
+const QString ShutDownQuestion = QStringLiteral("コンピュータの電源を切ります。よろしいですか？");
+const QString LogOffQuestion = QStringLiteral("ログオフします。よろしいですか？");
+
 } // namespace
 
 void frmChronel::lblChronel_MouseDown(qint16 button, qint16 shift, float x, float y)
@@ -92,9 +96,25 @@ void frmChronel::lblChronel_DblClick()
 
 void frmChronel::QuickExit(ExitRequest request)
 {
-    context_.platform.SetMousePointer(MousePointer::ArrowHourglass);
+    Platform& platform = context_.platform;
+    platform.SetMousePointer(MousePointer::ArrowHourglass);
     store_.SaveSettings(context_.settings, *this);
-    context_.platform.ExitWindows(request);
+    platform.ExitWindows(request, [this, request] { return ConfirmUnaskedExit(request); });
+}
+
+// Without a session manager the system ends every program at once, none of
+// them asked to save its work: the user says so first. No means the gesture
+// did nothing, and the pointer is the arrow again.
+bool frmChronel::ConfirmUnaskedExit(ExitRequest request)
+{
+    if (closing_)
+        return false;
+    Platform& platform = context_.platform;
+    const QString& question = request == ExitRequest::LogOff ? LogOffQuestion : ShutDownQuestion;
+    if (platform.MessageBox(nullptr, question, MessageBoxStyle::YesNoQuestion) == MessageBoxResult::Yes)
+        return true;
+    platform.SetMousePointer(MousePointer::Arrow);
+    return false;
 }
 
 bool frmChronel::eventFilter(QObject* watched, QEvent* event)

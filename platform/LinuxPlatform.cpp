@@ -28,9 +28,9 @@ void LinuxPlatform::WinHelp(QWidget* owner, const QString& helpFile, HelpCommand
         help_.Close();
 }
 
-void LinuxPlatform::ExitWindows(ExitRequest request)
+void LinuxPlatform::ExitWindows(ExitRequest request, std::function<bool()> confirm)
 {
-    sessionExit_.ExitWindows(request);
+    sessionExit_.ExitWindows(request, std::move(confirm));
 }
 
 QPixmap LinuxPlatform::CopyDesktop(const QRect& pixels, QWidget& hidden)

@@ -22,7 +22,7 @@ public:
     void PlaySoundFile(const QString& path) override;
     void Beep() override;
     void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command) override;
-    void ExitWindows(ExitRequest request) override;
+    void ExitWindows(ExitRequest request, std::function<bool()> confirm) override;
     QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;

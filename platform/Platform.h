@@ -32,9 +32,11 @@ enum class MousePointer {
     ArrowHourglass = 13,
 };
 
-// Message-box styles: OK alone, or OK with the exclamation icon.
+// Message-box styles: OK alone, OK with the exclamation icon, or a question
+// with はい and いいえ.
 enum class MessageBoxStyle {
     OkOnly = 0,
+    YesNoQuestion = 36,
     Exclamation = 48,
 };
 
@@ -42,6 +44,8 @@ enum class MessageBoxStyle {
 enum class MessageBoxResult {
     Ok,     // its OK button (or Enter)
     Closed, // its title bar or Esc
+    Yes,    // its はい button
+    No,     // its いいえ button, which Enter presses, or its title bar or Esc
 };
 
 // Why setting the system clock did not happen.
@@ -82,8 +86,12 @@ public:
     virtual void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command) = 0;
 
     // Asks the session to shut the machine down or log the user off. Returns
-    // at once; the answer is not awaited and not reported.
-    virtual void ExitWindows(ExitRequest request) = 0;
+    // at once; the answer is not awaited and not reported. A desktop session
+    // manager takes the request where there is one: it lets each program
+    // save its work or object. Without one, the system would end every
+    // program at once: `confirm` is asked first, on the event thread, and
+    // nothing is sent unless it returns true.
+    virtual void ExitWindows(ExitRequest request, std::function<bool()> confirm) = 0;
 
     // Copies a block of the screen, in screen pixels, as it is now. `hidden`
     // is the program's window that was just hidden for the copy: the copy is

@@ -71,13 +71,13 @@ SessionExitCall SessionExitRoute(ExitRequest request, const QStringList& session
             {QVariant::fromValue(pid)}, true};
 }
 
-void SessionExit::ExitWindows(ExitRequest request)
+void SessionExit::ExitWindows(ExitRequest request, std::function<bool()> confirm)
 {
     const QString sessionId = qEnvironmentVariable("XDG_SESSION_ID");
     const auto pid = static_cast<quint32>(QCoreApplication::applicationPid());
     QDBusConnection session = QDBusConnection::sessionBus();
     if (!session.isConnected()) {
-        Send(SessionExitRoute(request, {}, sessionId, pid));
+        Dispatch(SessionExitRoute(request, {}, sessionId, pid), confirm);
         return;
     }
     // Which session manager is there is asked without waiting, so that the
@@ -87,12 +87,27 @@ void SessionExit::ExitWindows(ExitRequest request)
                                        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames"));
     auto* watcher = new QDBusPendingCallWatcher(session.asyncCall(listNames), &pending_);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &pending_,
-                     [this, request, sessionId, pid](QDBusPendingCallWatcher* answered) {
+                     [this, request, sessionId, pid, confirm](QDBusPendingCallWatcher* answered) {
                          const QDBusPendingReply<QStringList> names = *answered;
                          answered->deleteLater();
-                         Send(SessionExitRoute(request, names.isValid() ? names.value() : QStringList(), sessionId,
-                                               pid));
+                         Dispatch(SessionExitRoute(request, names.isValid() ? names.value() : QStringList(),
+                                                   sessionId, pid),
+                                  confirm);
                      });
+}
+
+void SessionExit::Dispatch(const SessionExitCall& call, const std::function<bool()>& confirm)
+{
+    if (!call.AsksProgramsFirst()) {
+        if (confirming_)
+            return;
+        confirming_ = true;
+        const bool confirmed = confirm();
+        confirming_ = false;
+        if (!confirmed)
+            return;
+    }
+    Send(call);
 }
 
 void SessionExit::Send(const SessionExitCall& call)

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 // One D-Bus method call that asks the session to end or the machine to stop.
 struct SessionExitCall {
     enum class Bus { Session, System };
@@ -19,6 +21,10 @@ struct SessionExitCall {
     // The call only finds the caller's session (logind's GetSessionByPID);
     // the session object it answers with is then told to Terminate.
     bool terminatesAnsweredSession = false;
+
+    // A session manager asks every program to save its work, or to object,
+    // before the session ends; logind on the system bus ends them at once.
+    bool AsksProgramsFirst() const { return bus == Bus::Session; }
 
     bool operator==(const SessionExitCall&) const = default;
 };
@@ -40,10 +46,16 @@ public:
     SessionExit(const SessionExit&) = delete;
     SessionExit& operator=(const SessionExit&) = delete;
 
-    void ExitWindows(ExitRequest request);
+    // A request that would end the programs unasked is sent only when
+    // `confirm` returns true. While its question is open, a further such
+    // request is covered by it and dropped: the user is asked once.
+    void ExitWindows(ExitRequest request, std::function<bool()> confirm);
 
 private:
+    void Dispatch(const SessionExitCall& call, const std::function<bool()>& confirm);
     void Send(const SessionExitCall& call);
+
+    bool confirming_ = false;
 
     // Owns the watchers of the calls whose answers are still needed.
     QObject pending_;

@@ -47,8 +47,17 @@ quint32 ShowColor(QWidget* parent, quint32 color)
 
 MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style, const QString& title)
 {
-    OkMessageBox box(style == MessageBoxStyle::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
-                     title.isEmpty() ? QStringLiteral("Chronel") : title, text, QMessageBox::NoButton, parent);
+    const QString shownTitle = title.isEmpty() ? QStringLiteral("Chronel") : title;
+    if (style == MessageBoxStyle::YesNoQuestion) {
+        QMessageBox box(QMessageBox::Question, shownTitle, text, QMessageBox::Yes | QMessageBox::No, parent);
+        box.setTextFormat(Qt::PlainText);
+        // What is asked cannot be undone: Enter, Esc and the title bar say no.
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? MessageBoxResult::Yes : MessageBoxResult::No;
+    }
+    OkMessageBox box(style == MessageBoxStyle::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon, shownTitle,
+                     text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);

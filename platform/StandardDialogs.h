@@ -14,5 +14,6 @@ quint32 ShowColor(QWidget* parent, quint32 color);
 
 // A modal message box with an OK button; the exclamation icon for style 48;
 // the application's title when none is given. Tells whether OK (or Enter)
-// dismissed it, or Esc or the title bar.
+// dismissed it, or Esc or the title bar. Style 36 asks a question with はい
+// and いいえ instead, and tells which was chosen.
 MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style, const QString& title);

@@ -1,8 +1,10 @@
 """The gestures on the real clock's text, with xdotool under openbox: a drag
 moves the window and End stores the new place; the quick-exit gestures reach
 the mocked session manager or, without one, the mocked logind, with the right
-calls and arguments. Each test proves first that the clock can reach nothing
-but its own mock buses."""
+calls and arguments. Without a session manager, which would let the programs
+save first, the clock asks before it calls logind, and calls nothing on no.
+Each test proves first that the clock can reach nothing but its own mock
+buses."""
 
 import time
 import unittest
@@ -29,8 +31,9 @@ class DesktopTest(unittest.TestCase):
         self.desktop.x(["xdotool", "mousemove", *map(str, self.clock.text), "keydown", "shift", "click", "1",
                         "keyup", "shift"])
 
-    def ctrl_double_click_until(self, bus_name, call, attempts=3):
-        """Ctrl with a left double-click, until the mock logs `call`.
+    def ctrl_double_click_until(self, done, attempts=3):
+        """Ctrl with a left double-click, until `done()` gives a true value,
+        which is returned.
 
         The first release hides the clock for a moment to copy the desktop
         under it; on a loaded machine the second press can miss the window or
@@ -42,10 +45,23 @@ class DesktopTest(unittest.TestCase):
                        what="the clock back on the screen")
             self.desktop.x(["xdotool", "click", "1", "keyup", "ctrl"])
             try:
-                return wait_for_call(self.desktop, bus_name, call, timeout=5)
+                return wait_until(done, timeout=5, what="the double-click's outcome")
             except AssertionError:
                 continue
-        self.fail(f"{call} never reached {bus_name}")
+        self.fail("the Ctrl double-click never took effect")
+
+    def other_windows(self):
+        """The clock's visible windows besides the clock itself."""
+        return [window for window in self.desktop.windows_of(self.clock.process) if window.id != self.clock.window.id]
+
+    def question(self):
+        """The confirmation the clock asks, once it is on the screen."""
+        return wait_until(self.other_windows, timeout=TIMEOUT, what="the question before the request")[0]
+
+    def answer(self, box, key):
+        """Answers the question with a key: y for はい, Return for the default いいえ."""
+        self.desktop.x(["xdotool", "windowactivate", "--sync", box.id, "key", "--clearmodifiers", key])
+        wait_until(lambda: not self.other_windows(), timeout=TIMEOUT, what="the question to close")
 
 
 class DragTest(DesktopTest):
@@ -80,15 +96,32 @@ class DragTest(DesktopTest):
 
 
 class QuickExitThroughLogindTest(DesktopTest):
-    """No session manager on the session bus: logind on the system bus."""
+    """No session manager on the session bus: logind on the system bus, which
+    ends every program at once, and so only after the user said yes."""
 
-    def test_shift_click_powers_off_interactively(self):
+    def test_shift_click_asks_and_powers_off_interactively_on_yes(self):
         self.shift_click()
+        box = self.question()
+        self.assertEqual(box.name(), "Chronel")
+        self.assertEqual(calls(self.desktop, LOGIND), [], "nothing goes to logind before the answer")
+        self.answer(box, "y")
         wait_for_call(self.desktop, LOGIND, "PowerOff True")
         self.assertIsNone(self.clock.process.poll(), "the clock runs on until the session ends it")
 
-    def test_ctrl_double_click_ends_the_callers_own_session(self):
-        self.ctrl_double_click_until(LOGIND, f'TerminateSession "{SESSION_ID}"')
+    def test_no_sends_nothing(self):
+        self.shift_click()
+        self.answer(self.question(), "Return")
+        # The next gesture, answered yes, is the only one logind hears of.
+        wait_until(lambda: clock_shown(self.desktop, self.clock), timeout=TIMEOUT, what="the clock on the screen")
+        self.shift_click()
+        self.answer(self.question(), "y")
+        wait_for_call(self.desktop, LOGIND, "PowerOff True")
+        self.assertEqual(calls(self.desktop, LOGIND), ["PowerOff True"])
+
+    def test_ctrl_double_click_ends_the_callers_own_session_on_yes(self):
+        box = self.ctrl_double_click_until(lambda: self.other_windows() and self.other_windows()[0])
+        self.answer(box, "y")
+        wait_for_call(self.desktop, LOGIND, f'TerminateSession "{SESSION_ID}"')
         self.assertNotIn("PowerOff True", calls(self.desktop, LOGIND))
 
 
@@ -100,11 +133,13 @@ class QuickExitThroughGnomeTest(DesktopTest):
         self.shift_click()
         wait_for_call(self.desktop, GNOME, "Shutdown")
         self.assertEqual(calls(self.desktop, LOGIND), [])
+        self.assertEqual(self.other_windows(), [], "the session manager asks; the clock does not")
 
     def test_ctrl_double_click_logs_off_without_confirmation(self):
-        self.ctrl_double_click_until(GNOME, "Logout 1")
+        self.ctrl_double_click_until(lambda: "Logout 1" in calls(self.desktop, GNOME))
         self.assertEqual(calls(self.desktop, GNOME), ["Logout 1"])
         self.assertEqual(calls(self.desktop, LOGIND), [])
+        self.assertEqual(self.other_windows(), [])
 
 
 if __name__ == "__main__":

@@ -70,6 +70,22 @@ private slots:
         QVERIFY(!buttonIcon);
     }
 
+    void questionAnswersInJapanese()
+    {
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text().remove(QLatin1Char('&'));
+            box->button(QMessageBox::No)->click();
+        });
+        MessageBox(nullptr, QStringLiteral("ログオフします。よろしいですか？"), MessageBoxStyle::YesNoQuestion, QString());
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("いいえ(N)"), QStringLiteral("はい(Y)")}));
+    }
+
     void colorDialogSpeaksJapanese()
     {
         QStringList texts;

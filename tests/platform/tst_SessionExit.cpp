@@ -1,5 +1,6 @@
 #include "platform/SessionExit.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ExitRequest)
@@ -8,9 +9,23 @@ class tst_SessionExit : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void choosesTheService_data();
     void choosesTheService();
+    void asksOnceWhileItsQuestionIsOpen();
+
+private:
+    QTemporaryDir noBus_;
 };
+
+// Both bus addresses name a socket that is not there: no session manager
+// answers, and a request that would be sent reaches no bus at all.
+void tst_SessionExit::initTestCase()
+{
+    const QByteArray nowhere = "unix:path=" + QFile::encodeName(noBus_.filePath(QStringLiteral("no-bus")));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", nowhere);
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", nowhere);
+}
 
 // Each row: the request, what is on the session bus and the logind session the
 // environment names, and the one call that must go out, written as
@@ -73,7 +88,29 @@ void tst_SessionExit::choosesTheService()
                                      call.service, call.path, call.interface, call.method, arguments.join(u','),
                                      call.terminatesAnsweredSession ? QStringLiteral(" then Terminate") : QString());
     QCOMPARE(written, expected);
+    QCOMPARE(call.AsksProgramsFirst(), expected.startsWith(u"session"));
 }
 
-QTEST_APPLESS_MAIN(tst_SessionExit)
+// A request that comes while the question for another is open (its answer
+// is awaited in a nested event loop) is covered by that question.
+void tst_SessionExit::asksOnceWhileItsQuestionIsOpen()
+{
+    SessionExit exit;
+    QStringList asked;
+    exit.ExitWindows(ExitRequest::ShutDown, [&] {
+        asked << QStringLiteral("first");
+        exit.ExitWindows(ExitRequest::ShutDown, [&] {
+            asked << QStringLiteral("while the first is open");
+            return false;
+        });
+        return false;
+    });
+    exit.ExitWindows(ExitRequest::LogOff, [&] {
+        asked << QStringLiteral("after");
+        return false;
+    });
+    QCOMPARE(asked, (QStringList{QStringLiteral("first"), QStringLiteral("after")}));
+}
+
+QTEST_GUILESS_MAIN(tst_SessionExit)
 #include "tst_SessionExit.moc"

@@ -47,6 +47,7 @@ private slots:
 
         const auto warning = int(QMessageBox::Warning);
         const auto none = int(QMessageBox::NoIcon);
+        const auto question = int(QMessageBox::Question);
         QTest::newRow("OK button") << MessageBoxStyle::Exclamation << "時計合わせ" << "click" << "時計合わせ"
                                    << warning << MessageBoxResult::Ok;
         QTest::newRow("Enter") << MessageBoxStyle::OkOnly << "" << "enter" << "Chronel" << none
@@ -55,6 +56,14 @@ private slots:
                              << MessageBoxResult::Closed;
         QTest::newRow("title bar") << MessageBoxStyle::OkOnly << "Chronel32" << "close" << "Chronel32" << none
                                    << MessageBoxResult::Closed;
+        // A question: only its yes button says yes.
+        const auto yesNo = MessageBoxStyle::YesNoQuestion;
+        QTest::newRow("yes") << yesNo << "" << "yes" << "Chronel" << question << MessageBoxResult::Yes;
+        QTest::newRow("no") << yesNo << "" << "no" << "Chronel" << question << MessageBoxResult::No;
+        QTest::newRow("Enter on a question") << yesNo << "" << "enter" << "Chronel" << question << MessageBoxResult::No;
+        QTest::newRow("Esc on a question") << yesNo << "" << "escape" << "Chronel" << question << MessageBoxResult::No;
+        QTest::newRow("a question's title bar") << yesNo << "" << "close" << "Chronel" << question
+                                                << MessageBoxResult::No;
     }
 
     void messageBoxShowsAndReportsHowItWasDismissed()
@@ -78,6 +87,10 @@ private slots:
             shownIcon = int(box->icon());
             if (dismiss == QLatin1String("click"))
                 box->buttons().constFirst()->click();
+            else if (dismiss == QLatin1String("yes"))
+                box->button(QMessageBox::Yes)->click();
+            else if (dismiss == QLatin1String("no"))
+                box->button(QMessageBox::No)->click();
             else if (dismiss == QLatin1String("enter"))
                 QTest::keyClick(box, Qt::Key_Return);
             else if (dismiss == QLatin1String("escape"))

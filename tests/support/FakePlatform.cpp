@@ -22,8 +22,10 @@ void FakePlatform::WinHelp(QWidget*, const QString& file, HelpCommand command)
     calls << QStringLiteral("WinHelp %1 %2").arg(static_cast<int>(command)).arg(file);
 }
 
-void FakePlatform::ExitWindows(ExitRequest request)
+void FakePlatform::ExitWindows(ExitRequest request, std::function<bool()> confirm)
 {
+    if (!sessionManager && !confirm())
+        return;
     calls << QStringLiteral("ExitWindows %1").arg(static_cast<int>(request));
 }
 

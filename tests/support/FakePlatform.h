@@ -17,7 +17,7 @@ public:
     void PlaySoundFile(const QString& path) override;
     void Beep() override;
     void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command) override;
-    void ExitWindows(ExitRequest request) override;
+    void ExitWindows(ExitRequest request, std::function<bool()> confirm) override;
     QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
@@ -59,6 +59,10 @@ public:
     QMargins windowFrame;              // pixels
     int taskbarSkips = 0;              // SkipTaskbar calls
     bool previousInstance = false;
+    // Whether a session manager takes shut-down and log-off requests; without
+    // one, each request asks its confirmation first and is logged only when
+    // it is given.
+    bool sessionManager = true;
     QString currentDirectory = QStringLiteral("/opt/chronel");
     InMemoryStore store;
     QPixmap desktop;                   // what CopyDesktop returns

@@ -24,7 +24,11 @@ private slots:
     void menuAnchorIsTheClickOnTheScreen();
     void quickExit_data();
     void quickExit();
+    void quickExitWithoutASessionManagerAsksFirst_data();
+    void quickExitWithoutASessionManagerAsksFirst();
 };
+
+Q_DECLARE_METATYPE(MessageBoxResult)
 
 namespace {
 
@@ -313,6 +317,54 @@ void tst_frmChronelGestures::quickExit()
     QCOMPARE(world.platform.calls.count(QStringLiteral("CopyDesktop 5,5 1024x768")),
              button == Qt::RightButton ? 0 : releases);
     QCOMPARE(world.platform.calls.count(QStringLiteral("PopupMENU")), button == Qt::RightButton ? 1 : 0);
+}
+
+// Without a session manager the request would end every program at once:
+// the user is asked, after the pointer and the save, and only yes sends it.
+void tst_frmChronelGestures::quickExitWithoutASessionManagerAsksFirst_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<Qt::KeyboardModifiers>("keys");
+    QTest::addColumn<MessageBoxResult>("answer");
+    QTest::addColumn<QStringList>("after"); // what follows the pointer and the question
+    const QString shutDown = QStringLiteral("MessageBox コンピュータの電源を切ります。よろしいですか？ [36] ");
+    const QString logOff = QStringLiteral("MessageBox ログオフします。よろしいですか？ [36] ");
+    const QString arrow = QStringLiteral("SetMousePointer 1");
+    const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    QTest::newRow("Shift click, yes") << false << shift << MessageBoxResult::Yes
+                                      << QStringList{shutDown, QStringLiteral("ExitWindows 1")};
+    QTest::newRow("Shift click, no") << false << shift << MessageBoxResult::No << QStringList{shutDown, arrow};
+    QTest::newRow("double-click, yes") << true << Qt::KeyboardModifiers() << MessageBoxResult::Yes
+                                       << QStringList{shutDown, QStringLiteral("ExitWindows 1")};
+    QTest::newRow("Ctrl double-click, yes") << true << ctrl << MessageBoxResult::Yes
+                                            << QStringList{logOff, QStringLiteral("ExitWindows 0")};
+    QTest::newRow("Ctrl double-click, no") << true << ctrl << MessageBoxResult::No << QStringList{logOff, arrow};
+}
+
+void tst_frmChronelGestures::quickExitWithoutASessionManagerAsksFirst()
+{
+    QFETCH(bool, doubleClick);
+    QFETCH(Qt::KeyboardModifiers, keys);
+    QFETCH(MessageBoxResult, answer);
+    QFETCH(QStringList, after);
+    ClockWorld world({{QStringLiteral("Other/Exit"), QStringLiteral("1")}});
+    world.platform.sessionManager = false;
+    world.platform.messageBoxAnswers = {answer};
+    Mouse mouse(world);
+    int commitsAtQuestion = -1;
+    world.platform.whileMessageBoxOpen = [&] { commitsAtQuestion = world.platform.store.commits; };
+    const int commits = world.platform.store.commits;
+    world.platform.calls.clear();
+    if (doubleClick)
+        mouse.DoubleClick({40, 10}, keys);
+    else
+        mouse.Click({40, 10}, Qt::LeftButton, keys);
+
+    QStringList seen = world.platform.calls;
+    seen.removeAll(QStringLiteral("CopyDesktop 5,5 1024x768"));
+    QCOMPARE(seen, QStringList{QStringLiteral("SetMousePointer 13")} + after);
+    QCOMPARE(commitsAtQuestion, commits + 1);
 }
 
 QTEST_MAIN(tst_frmChronelGestures)
