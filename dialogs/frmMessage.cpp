@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int CountdownMs = 10000;
+constexpr double DesignWidth = 3495;    // twips, replaced by the first layout
 constexpr double ClientHeight = 1635;   // twips, never changed
 constexpr double LabelLeft = 900;       // twips
 constexpr double WidthBeyondLabel = 1400; // twips, from the label's width to the window's outer width
@@ -40,6 +41,10 @@ frmMessage::frmMessage(ChronelContext& context)
     SetBackgroundColor(*this, LightGrey);
 
     const Twips twips(context_.platform);
+    // Fixed in size before the layout asks for its frame: a window manager
+    // answers for a window that can be resized with a frame of resize
+    // handles, which the shown window then does not have.
+    setFixedSize(twips.Size(DesignWidth, ClientHeight));
     // Sized to its caption when the caption is set.
     lblMessage = Place<QLabel>(this, twips.Point(LabelLeft, 330));
     // An alarm's message is shown as typed, "<" and all.

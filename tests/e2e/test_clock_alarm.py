@@ -5,7 +5,8 @@ import subprocess
 import time
 import unittest
 
-from harness import Desktop, wait_until
+from harness import SCREEN_SIZE, Desktop, wait_until
+from menu_desktop import client_geometry, frame_extents
 from pulse import measure
 
 SIGNAL_PITCH = 1000  # Hz, of the test's own chronel.wav
@@ -26,6 +27,13 @@ class Ringing(unittest.TestCase):
                         if "_NET_WM_STATE_SKIP_TASKBAR" not in window.net_wm_state()]
             message = wait_until(message_window, timeout=10, what="the message window")[0]
             self.assertEqual(message.name(), "Chronel")
+            # Its outer frame stands in the middle of the screen from the start.
+            left, right, top, bottom = wait_until(lambda: frame_extents(desktop, message.id), timeout=10,
+                                                  what="the message window's frame")
+            client = client_geometry(desktop, message.id)
+            outer_width, outer_height = client.width + left + right, client.height + top + bottom
+            self.assertLessEqual(abs(client.x - left - (SCREEN_SIZE[0] - outer_width) / 2), 1)
+            self.assertLessEqual(abs(client.y - top - (SCREEN_SIZE[1] - outer_height) / 2), 1)
             # It closes by itself ten seconds after it opened.
             time.sleep(3)
             self.assertTrue(message_window(), "the message window closed too soon")

@@ -1,5 +1,7 @@
 #include "tests/support/FakePlatform.h"
 
+#include <QWidget>
+
 FakePlatform::FakePlatform() : now(QDate(1997, 7, 7), QTime(13, 5, 9)) {}
 
 void FakePlatform::SetNow(const QDateTime& value)
@@ -105,8 +107,10 @@ void FakePlatform::SkipTaskbar(QWidget&)
     ++taskbarSkips;
 }
 
-QMargins FakePlatform::WindowFrame(const QWidget&)
+QMargins FakePlatform::WindowFrame(const QWidget& dialog)
 {
+    if (resizableFrame && dialog.minimumSize() != dialog.maximumSize())
+        return *resizableFrame;
     return windowFrame;
 }
 

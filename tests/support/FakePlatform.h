@@ -57,6 +57,9 @@ public:
     double screenHeight = 768 * 15.0;  // twips
     QStringList fonts{QStringLiteral("Arial"), QStringLiteral("ＭＳ ゴシック")};
     QMargins windowFrame;              // pixels
+    // The frame a window manager predicts for a window that can still be
+    // resized (resize handles); nothing means the same as windowFrame.
+    std::optional<QMargins> resizableFrame;
     int taskbarSkips = 0;              // SkipTaskbar calls
     bool previousInstance = false;
     // Whether a session manager takes shut-down and log-off requests; without

@@ -107,6 +107,20 @@ private slots:
         QVERIFY(window.timMessage->isActive());
     }
 
+    // The window manager's frame for a window of fixed size is the one it
+    // draws; asked before the size is fixed it would answer with resize
+    // handles, and the first opening would stand off the centre.
+    void FirstOpeningIsCentred()
+    {
+        World world;
+        world.platform.windowFrame = QMargins(1, 20, 1, 1);
+        world.platform.resizableFrame = QMargins(3, 20, 3, 7);
+        ShowMessage(world.context, QStringLiteral("お昼になりま～す！！"), false);
+        const QRect outer = Outer(*world.Window(), world.platform.windowFrame);
+        QVERIFY(qAbs(outer.left() + outer.right() + 1 - 1024) <= 1);
+        QVERIFY(qAbs(outer.top() + outer.bottom() + 1 - 768) <= 1);
+    }
+
     void TextWiderThanTheScreenStaysCentred()
     {
         World world;
