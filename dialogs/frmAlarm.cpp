@@ -105,6 +105,7 @@ frmAlarm::frmAlarm(ChronelContext& context, QWidget* parent)
     cmdOK->setDefault(true);
     cmdCancel = Place<QPushButton>(this, twips.Rect(7560, 3780, 1272, 444), QStringLiteral("ｷｬﾝｾﾙ"));
     cmdCancel->setFont(headingFont);
+    EnterPressesTheDefaultButton(*this);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 

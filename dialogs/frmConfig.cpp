@@ -217,6 +217,7 @@ void frmConfig::CreateControls()
     cmdOK = Place<QPushButton>(this, t.Rect(2088, 4356, 1092, 372), QStringLiteral("OK"));
     cmdOK->setDefault(true);
     cmdCancel = Place<QPushButton>(this, t.Rect(3276, 4356, 1128, 372), QStringLiteral("ｷｬﾝｾﾙ"));
+    EnterPressesTheDefaultButton(*this);
 
     // A move is reported once it is complete, not while the thumb is dragged.
     for (QScrollBar* bar : {scrY, scrX, scrSize})

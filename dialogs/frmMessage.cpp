@@ -54,6 +54,7 @@ frmMessage::frmMessage(ChronelContext& context)
     cmdOK = Place<QPushButton>(this, twips.Rect(930, 960, OKWidth, 405), QStringLiteral("OK"));
     cmdOK->setFont(DesignFont(PGothicFace, 9));
     cmdOK->setDefault(true);
+    EnterPressesTheDefaultButton(*this);
     connect(cmdOK, &QPushButton::clicked, this, &frmMessage::cmdOK_Click);
 
     Image1 = Place<QLabel>(this, twips.Rect(240, 210, 480, 480));

@@ -50,6 +50,12 @@ frmSelect::frmSelect(ChronelContext& context, QWidget* parent)
     Combo1 = Place<QComboBox>(this, twips.Rect(2280, 630, 2868, 360));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // Only an entry chosen from the list sets the filter; typing into the
+    // text part changes nothing. Qt would complete typed text to an entry,
+    // and take a text that names an entry as its choice once the typing ends
+    // (Enter ends it by pressing OK, which closes the chooser anyway).
+    Combo1->setCompleter(nullptr);
+    disconnect(Combo1->lineEdit(), &QLineEdit::editingFinished, Combo1, nullptr);
     File1 = Place<QListView>(this, twips.Rect(2268, 1080, 1788, 1968));
     File1->setUniformItemSizes(true);
     File1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -57,6 +63,7 @@ frmSelect::frmSelect(ChronelContext& context, QWidget* parent)
     cmdOK = Place<QPushButton>(this, twips.Rect(4110, 2400, 1065, 405), QStringLiteral("OK"));
     cmdOK->setDefault(true);
     cmdCancel = Place<QPushButton>(this, twips.Rect(4110, 2850, 1065, 405), QStringLiteral("ｷｬﾝｾﾙ"));
+    EnterPressesTheDefaultButton(*this);
 
     file1Names_ = new QStringListModel(this);
     File1->setModel(file1Names_);

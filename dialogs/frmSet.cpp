@@ -49,8 +49,6 @@ QPushButton* MakeButton(QWidget* parent, const QRect& pixels, const char* name, 
 {
     auto* button = Place<QPushButton>(parent, pixels, caption);
     button->setObjectName(QLatin1String(name));
-    // Enter always means OK, whichever button has the focus.
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -140,6 +138,7 @@ frmSet::frmSet(ChronelContext& context, QWidget* parent)
     cmdOK = MakeButton(this, twips.Rect(1920, 2310, 1125, 435), "cmdOK", QStringLiteral("OK"));
     cmdCancel = MakeButton(this, twips.Rect(3120, 2310, 1035, 435), "cmdCancel", QStringLiteral("ｷｬﾝｾﾙ"));
     cmdOK->setDefault(true);
+    EnterPressesTheDefaultButton(*this);
 
     connect(scrHour, &QScrollBar::valueChanged, this, &frmSet::scrHour_Change);
     connect(scrMinute, &QScrollBar::valueChanged, this, &frmSet::scrMinute_Change);

@@ -8,6 +8,7 @@
 #include "ui/Twips.h"
 #include "ui/WindowStyle.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -39,6 +40,7 @@ frmVersion::frmVersion(ChronelContext& context, QWidget* parent)
     setFont(DesignFont(GothicFace, 12));
     SetBackgroundColor(*this, LightGrey);
     setFixedSize(twips.Size(4335, 1725));
+    setWindowIcon(ProgramIcon());
     // The greeting depends on the day the window opens, and on no later day.
     const QString greeting = BirthdayGreeting(DateText(context.platform.Now()).right(5));
 
@@ -56,6 +58,7 @@ frmVersion::frmVersion(ChronelContext& context, QWidget* parent)
     lblDeveloper->setHidden(greeting.isEmpty());
     Command1 = Place<QPushButton>(this, twips.Rect(3150, 1110, 915, 405), QStringLiteral("OK"));
     Command1->setDefault(true);
+    EnterPressesTheDefaultButton(*this);
     connect(Command1, &QPushButton::clicked, this, &frmVersion::Command1_Click);
 }
 
@@ -72,6 +75,14 @@ void frmVersion::Image1_MouseDown(qint16 shift)
 void frmVersion::Command1_Click()
 {
     accept();
+}
+
+void frmVersion::keyPressEvent(QKeyEvent* event)
+{
+    // Esc presses a window's cancel button, and this one has none.
+    if (event->matches(QKeySequence::Cancel))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 bool frmVersion::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,14 @@
 #include "ui/WindowStyle.h"
 
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
+
+void EnterPressesTheDefaultButton(QWidget& window)
+{
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+}
 
 void InstallFontSubstitutions()
 {

@@ -21,6 +21,11 @@ constexpr quint32 White = 0xFFFFFF;
 constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint
     | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
+// Enter presses the window's default button whichever button has the focus
+// (Qt otherwise gives Enter to a focused button); Space still presses the
+// focused one. Run once the window's buttons exist.
+void EnterPressesTheDefaultButton(QWidget& window);
+
 // Maps the design faces onto installed Japanese fonts (IPA Gothic), and
 // "Arial" onto Liberation Sans where fontconfig does not already.
 void InstallFontSubstitutions();

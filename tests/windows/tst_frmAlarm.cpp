@@ -360,6 +360,8 @@ void tst_frmAlarm::closing_data()
     QTest::newRow("title bar") << "close" << false;
     QTest::newRow("OK") << "ok" << true;
     QTest::newRow("Enter") << "enter" << true;
+    QTest::newRow("Enter with the focus on ｷｬﾝｾﾙ presses OK") << "enter on cancel" << true;
+    QTest::newRow("Enter with the focus on ﾃｽﾄ presses OK") << "enter on test" << true;
 }
 
 void tst_frmAlarm::closing()
@@ -378,6 +380,11 @@ void tst_frmAlarm::closing()
         dialog->close();
     else if (action == QStringLiteral("ok"))
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    else if (action.startsWith(QStringLiteral("enter on "))) {
+        QPushButton* focused = action.endsWith(QStringLiteral("cancel")) ? dialog->cmdCancel : dialog->cmdTest[0];
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Return);
+    }
     else
         QTest::keyClick(dialog->txtMessage[0], Qt::Key_Return);
 

@@ -516,6 +516,8 @@ void tst_frmConfig::closing_data()
 
     QTest::newRow("OK") << QStringLiteral("OK") << true;
     QTest::newRow("Enter presses OK") << QStringLiteral("Enter") << true;
+    // Pressed, dragged off and released: no click, but the focus stays.
+    QTest::newRow("Enter after a press on ｷｬﾝｾﾙ presses OK") << QStringLiteral("Enter after Cancel") << true;
     QTest::newRow("Cancel") << QStringLiteral("Cancel") << false;
     QTest::newRow("Esc cancels") << QStringLiteral("Esc") << false;
     QTest::newRow("the title bar cancels") << QStringLiteral("close") << false;
@@ -543,6 +545,13 @@ void tst_frmConfig::closing()
         Click(*dialog->cmdCancel);
     else if (how == QStringLiteral("Enter"))
         QTest::keyClick(dialog.get(), Qt::Key_Return);
+    else if (how == QStringLiteral("Enter after Cancel")) {
+        QTest::mousePress(dialog->cmdCancel, Qt::LeftButton);
+        QTest::mouseMove(dialog->cmdCancel, QPoint(-20, -20));
+        QTest::mouseRelease(dialog->cmdCancel, Qt::LeftButton, {}, QPoint(-20, -20));
+        QVERIFY(dialog->isVisible() && dialog->cmdCancel->hasFocus());
+        QTest::keyClick(dialog->cmdCancel, Qt::Key_Return);
+    }
     else if (how == QStringLiteral("Esc"))
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
     else

@@ -139,11 +139,20 @@ void tst_frmSelect::filterSwitchesBetweenWavAndAllFiles()
     QCOMPARE(chooser->File1Pattern(), QStringLiteral("*.wav"));
     QTRY_COMPARE(Listed(*chooser).size(), 4);
 
-    // Typing into the text part, even an entry's own text, changes nothing.
-    chooser->Combo1->lineEdit()->clear();
-    QTest::keyClicks(chooser->Combo1->lineEdit(), QStringLiteral("*.txt"));
-    QCOMPARE(chooser->File1Pattern(), QStringLiteral("*.wav"));
-    QCOMPARE(Listed(*chooser).size(), 4);
+    // Typing into the text part, even an entry's own text or the start of
+    // one, changes nothing, also when the typing ends with Tab.
+    QTest::keyClick(chooser->Combo1, Qt::Key_Down);
+    QCOMPARE(chooser->File1Pattern(), QStringLiteral("*.*"));
+    for (const QString& typed : {QStringLiteral("*.txt"), QStringLiteral("W"), QStringLiteral("WAVファイル(*.WAV)")}) {
+        chooser->Combo1->setFocus();
+        chooser->Combo1->lineEdit()->clear();
+        QTest::sendKeyEvent(QTest::Click, chooser->Combo1->lineEdit(), Qt::Key_unknown, typed, Qt::NoModifier);
+        QCOMPARE(chooser->Combo1->currentText(), typed);
+        QTest::keyClick(chooser->Combo1->lineEdit(), Qt::Key_Tab);
+        QVERIFY(!chooser->Combo1->hasFocus());
+        QCOMPARE(chooser->File1Pattern(), QStringLiteral("*.*"));
+        QCOMPARE(chooser->Combo1->currentIndex(), 1);
+    }
 }
 
 void tst_frmSelect::fileClickBuildsThePath()
@@ -238,6 +247,8 @@ void tst_frmSelect::buttonsAndKeys_data()
     const QStringList played{QStringLiteral("PlaySoundFile typed.wav")};
     QTest::newRow("OK") << "ok" << 1 << false << false << none;
     QTest::newRow("Enter") << "enter" << 1 << false << false << none;
+    QTest::newRow("Enter with the focus on ｷｬﾝｾﾙ presses OK") << "enter on cancel" << 1 << false << false << none;
+    QTest::newRow("Enter with the focus on ﾃｽﾄ presses OK") << "enter on test" << 1 << false << false << none;
     QTest::newRow("Cancel") << "cancel" << 0 << true << false << none;
     QTest::newRow("title bar") << "close" << 0 << true << false << none;
     QTest::newRow("Test") << "test" << 0 << false << true << played;
@@ -260,6 +271,11 @@ void tst_frmSelect::buttonsAndKeys()
         QTest::mouseClick(chooser->cmdOK, Qt::LeftButton);
     else if (action == QStringLiteral("enter"))
         QTest::keyClick(chooser->txtPath, Qt::Key_Return);
+    else if (action.startsWith(QStringLiteral("enter on "))) {
+        QPushButton* focused = action.endsWith(QStringLiteral("cancel")) ? chooser->cmdCancel : chooser->cmdTest;
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Return);
+    }
     else if (action == QStringLiteral("cancel"))
         QTest::mouseClick(chooser->cmdCancel, Qt::LeftButton);
     else if (action == QStringLiteral("close"))

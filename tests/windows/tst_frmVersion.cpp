@@ -2,6 +2,7 @@
 
 #include "tests/support/FakePlatform.h"
 #include "ui/ChronelContext.h"
+#include "ui/WindowStyle.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,9 @@ private slots:
     void iconGesture_data();
     void iconGesture();
     void okClosesAndNextOpeningStartsUnarmed();
+    void keysAndTitleBar_data();
+    void keysAndTitleBar();
+    void titleBarShowsTheProgramIcon();
 };
 
 void tst_frmVersion::greetsByDate_data()
@@ -120,6 +124,44 @@ void tst_frmVersion::okClosesAndNextOpeningStartsUnarmed()
     QCOMPARE(again.EggArmed, qint16(0));
     QVERIFY(again.lblDeveloper->isHidden());
     QCOMPARE(context.appState.MenuResult, qint16(0));
+}
+
+// Enter presses OK; Esc would press a cancel button, and there is none; the
+// title bar closes the window as OK does.
+void tst_frmVersion::keysAndTitleBar_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter") << "enter" << true;
+    QTest::newRow("Esc") << "escape" << false;
+    QTest::newRow("title bar") << "close" << true;
+}
+
+void tst_frmVersion::keysAndTitleBar()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, closes);
+    FakePlatform platform;
+    ChronelContext context(platform);
+    frmVersion window(context);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (how == QLatin1String("enter"))
+        QTest::keyClick(&window, Qt::Key_Return);
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(&window, Qt::Key_Escape);
+    else
+        window.close();
+    QCOMPARE(window.isVisible(), !closes);
+    QCOMPARE(context.appState.MenuResult, qint16(0));
+}
+
+void tst_frmVersion::titleBarShowsTheProgramIcon()
+{
+    FakePlatform platform;
+    ChronelContext context(platform);
+    const frmVersion window(context);
+    QCOMPARE(window.windowIcon().pixmap(32).toImage(), ProgramIcon().toImage());
 }
 
 QTEST_MAIN(tst_frmVersion)
