@@ -11,6 +11,7 @@
 void frmChronel::CaptureBackdrop()
 {
     Platform& platform = context_.platform;
+    capturing_ = true;
     hide();
     QCoreApplication::processEvents();
 
@@ -24,4 +25,6 @@ void frmChronel::CaptureBackdrop()
         picChronel->DrawCopy(copy);
     platform.SkipTaskbar(*this);
     show();
+    capturing_ = false;
+    ResumeFollowing();
 }

@@ -28,6 +28,10 @@ constexpr double DesignPoints = 14.25;
 constexpr quint32 DesignClockColor = 0xFFFF00;
 constexpr quint32 DesignShadowColor = 0x808000;
 
+// A window manager's move comes as a burst of events (every step of an
+// Alt+drag); the clock follows once the burst has been over this long, ms.
+constexpr int DesktopSettleMs = 150;
+
 // The labels size themselves to their caption.
 void SetCaption(QLabel& label, const QString& caption)
 {
@@ -60,7 +64,8 @@ frmChronel::frmChronel(ChronelContext& context)
       store_(context.platform.Store(), twips_.PerPixelX(), twips_.PerPixelY()),
       tickOutputs_(std::make_unique<ClockTickOutputs>(context)),
       popupMenu_([this](const QPoint& globalPos) { Menu().PopupMENU(globalPos); }),
-      tickPhase_(new QTimer(this))
+      tickPhase_(new QTimer(this)),
+      followDesktop_(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Chronel"));
     setWindowIcon(QIcon(ProgramIcon()));
@@ -81,6 +86,10 @@ frmChronel::frmChronel(ChronelContext& context)
         timChronel->start();
         RedrawTick();
     });
+
+    followDesktop_->setSingleShot(true);
+    followDesktop_->setInterval(DesktopSettleMs);
+    connect(followDesktop_, &QTimer::timeout, this, &frmChronel::FollowDesktop);
 
     lblShadow->move(twips_.Point(270, 210));
     // Moves without a button reach the handler as in any mouse-driven
@@ -108,6 +117,7 @@ bool frmChronel::Load()
     ApplyAppearance();
     SetTickInterval(TimerIntervalFor(context_.settings.FormatCode));
     LayoutClock();
+    KeepReachable();
     CaptureBackdrop();
     DragCountdown = -1;
     context_.appState.HelpFilePath = companions + QStringLiteral("chronel.hlp");
@@ -187,7 +197,7 @@ void frmChronel::AlignTick(int msIntoSecond)
 
 void frmChronel::ApplySettingsChanged()
 {
-    store_.SaveSettings(context_.settings, *this);
+    SaveSettings();
     SetTickInterval(TimerIntervalFor(context_.settings.FormatCode));
     LayoutClock();
     CaptureBackdrop();
@@ -198,7 +208,8 @@ void frmChronel::Unload()
     closing_ = true;
     timChronel->stop();
     tickPhase_->stop();
-    store_.SaveSettings(context_.settings, *this);
+    followDesktop_->stop();
+    SaveSettings();
     // Closing needs no owner: a menu never opened has no help viewer to own.
     context_.platform.WinHelp(menu_.get(), context_.appState.HelpFilePath, HelpCommand::Quit);
     emit ProgramEnded();

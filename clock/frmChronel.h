@@ -94,6 +94,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     // The mouse handlers of lblChronel. Buttons: 1 left, 2 right, 4 middle
@@ -108,6 +109,15 @@ private:
     void SetTickInterval(int intervalMs);
     void AlignTick(int msIntoSecond);
     void ApplyGeometry();
+    // Saves the settings with the place where the window really stands.
+    void SaveSettings();
+    // Takes the window's real place as Left and Top; true when it differed.
+    bool AdoptRealPosition();
+    void KeepReachable();
+    // What follows a move by the window manager: the place is taken over
+    // and the copy taken there.
+    void FollowDesktop();
+    void ResumeFollowing();
     bool ForwardLabelMouse(QEvent& event);
     void RunMenuCycle(float x);
     void QuickExit(ExitRequest request);
@@ -120,6 +130,12 @@ private:
     std::unique_ptr<frmMenu> menu_;
     MenuPopup popupMenu_;
     QTimer* tickPhase_;
+    // Runs FollowDesktop once a burst of moves by the window manager is over.
+    QTimer* followDesktop_;
+    // FollowDesktop came while the text was pressed or a copy was being
+    // taken, and runs again when that is over.
+    bool followPending_ = false;
+    bool capturing_ = false;
     QString lastTickTime_;
     bool closing_ = false;
     bool releaseEndsDoubleClick_ = false;

@@ -61,6 +61,7 @@ void frmChronel::lblChronel_MouseUp(qint16 button, qint16, float x, float)
             store_.SaveSettings(context_.settings, *this);
     }
     DragCountdown = -1;
+    ResumeFollowing();
 }
 
 void frmChronel::RunMenuCycle(float x)
@@ -98,7 +99,7 @@ void frmChronel::QuickExit(ExitRequest request)
 {
     Platform& platform = context_.platform;
     platform.SetMousePointer(MousePointer::ArrowHourglass);
-    store_.SaveSettings(context_.settings, *this);
+    SaveSettings();
     platform.ExitWindows(request, [this, request] { return ConfirmUnaskedExit(request); });
 }
 
@@ -134,6 +135,10 @@ bool frmChronel::ForwardLabelMouse(QEvent& event)
         && type != QEvent::MouseButtonDblClick)
         return false;
     auto& mouse = static_cast<QMouseEvent&>(event);
+    // A drag starts from where the window stands, also when the window
+    // manager has just moved it.
+    if (type == QEvent::MouseButtonPress)
+        AdoptRealPosition();
     // Twips from the label's corner. The label sits at the window's corner;
     // the offset is taken from the screen position and the pixel where the
     // window was put, because motion events reported before a move of the

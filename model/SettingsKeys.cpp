@@ -44,9 +44,10 @@ std::vector<StoreKey> AllKeys()
         keys.push_back({color, QString::number(i + 1), NumberKey{SettingsField(&Settings::CustomColor, i), 10}});
 
     keys.insert(keys.end(), {
-        {start, QStringLiteral("Top"), WindowEdgeKey{&ClockWindowState::WindowTop, &ClockWindowState::SetWindowTop, 80}},
+        {start, QStringLiteral("Top"),
+         WindowEdgeKey{&ClockWindowState::WindowTop, &ClockWindowState::SetWindowTop, DefaultWindowEdge}},
         {start, QStringLiteral("Left"),
-         WindowEdgeKey{&ClockWindowState::WindowLeft, &ClockWindowState::SetWindowLeft, 80}},
+         WindowEdgeKey{&ClockWindowState::WindowLeft, &ClockWindowState::SetWindowLeft, DefaultWindowEdge}},
         {start, QStringLiteral("ShadowX"), ShadowPixelsKey{&Settings::ShadowX, Axis::X, 2}},
         {start, QStringLiteral("ShadowY"), ShadowPixelsKey{&Settings::ShadowY, Axis::Y, 2}},
         {other, QStringLiteral("3D"), IntegerKey{SettingsField(&Settings::Show3D), 1}},

@@ -97,6 +97,10 @@ struct WindowEdgeKey {
     double fallback;
 };
 
+// Where the clock window stands when the store names no place for it: its
+// left and top edge, twips from the desktop's top-left corner.
+constexpr double DefaultWindowEdge = 80;
+
 enum class Axis { X, Y };
 
 // A shadow offset: twips in Settings, pixels in the store, written as a

@@ -69,6 +69,11 @@ double LinuxPlatform::ScreenHeight()
     return ::ScreenHeight();
 }
 
+QList<QRect> LinuxPlatform::ScreenAreas()
+{
+    return ::ScreenAreas();
+}
+
 double LinuxPlatform::TwipsPerPixelX()
 {
     return ::TwipsPerPixelX();
@@ -92,6 +97,11 @@ void LinuxPlatform::SetMousePointer(MousePointer pointer)
 void LinuxPlatform::SkipTaskbar(QWidget& window)
 {
     ::SkipTaskbar(window);
+}
+
+QPoint LinuxPlatform::WindowPosition(const QWidget& window)
+{
+    return ::WindowPosition(window);
 }
 
 QMargins LinuxPlatform::WindowFrame(const QWidget& dialog)

@@ -31,11 +31,13 @@ public:
     SetClockResult SetDate(const QString& dateText) override;
     double ScreenWidth() override;
     double ScreenHeight() override;
+    QList<QRect> ScreenAreas() override;
     double TwipsPerPixelX() override;
     double TwipsPerPixelY() override;
     QStringList ScreenFonts() override;
     void SetMousePointer(MousePointer pointer) override;
     void SkipTaskbar(QWidget& window) override;
+    QPoint WindowPosition(const QWidget& window) override;
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
     QString CurrentDirectory() override;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMargins>
 #include <QPixmap>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -120,6 +121,10 @@ public:
     virtual double ScreenWidth() = 0;
     virtual double ScreenHeight() = 0;
 
+    // The screens (monitors) that make up the desktop, each its area in
+    // pixels, in the coordinates that place windows. Empty without a screen.
+    virtual QList<QRect> ScreenAreas() = 0;
+
     // Twips per screen pixel: 1440 / logical DPI (15 at 96 DPI).
     virtual double TwipsPerPixelX() = 0;
     virtual double TwipsPerPixelY() = 0;
@@ -133,6 +138,12 @@ public:
     // Keeps a top-level window out of the taskbar and the pager. Call it
     // before each show: the window manager forgets it when the window hides.
     virtual void SkipTaskbar(QWidget& window) = 0;
+
+    // Where a top-level window stands on the screen now, in pixels, as the
+    // window system knows it: the window manager may have put it elsewhere
+    // than asked, and the toolkit's own idea of the place can be wrong for a
+    // moment after the window manager framed the window anew.
+    virtual QPoint WindowPosition(const QWidget& window) = 0;
 
     // The title bar and frame the window manager puts around a dialog, in
     // pixels, also before the dialog has been shown.

@@ -105,6 +105,14 @@ double ScreenHeight()
     return screen ? screen->geometry().height() * TwipsPerPixelY() : 0;
 }
 
+QList<QRect> ScreenAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas << screen->geometry();
+    return areas;
+}
+
 double TwipsPerPixelX()
 {
     const QScreen* screen = PrimaryScreen();

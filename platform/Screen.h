@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 
+#include <QList>
 #include <QPixmap>
 #include <QRect>
 #include <QStringList>
@@ -21,6 +22,9 @@ QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden);
 // The screen's size in twips; 0 without a screen.
 double ScreenWidth();
 double ScreenHeight();
+
+// Every screen's area in pixels of the desktop.
+QList<QRect> ScreenAreas();
 
 // 1440 / logical DPI; 15 (96 DPI) without a screen.
 double TwipsPerPixelX();

@@ -1,16 +1,14 @@
 #include "platform/WindowManager.h"
 
+#include "platform/Xcb.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -19,29 +17,6 @@ namespace {
 // wait is bounded so that a silent one costs at most this much, once.
 constexpr int FrameAnswerPolls = 40;
 constexpr unsigned long FrameAnswerPollMs = 5;
-
-template<typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template<typename Reply>
-ReplyPtr<Reply> Owned(Reply* reply)
-{
-    return ReplyPtr<Reply>(reply, &std::free);
-}
-
-// The X server connection of the program's windows; null off X11.
-xcb_connection_t* X11Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    const auto reply = Owned(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 // The four CARDINALs of _NET_FRAME_EXTENTS (left, right, top, bottom), once
 // the window manager has set them on the window.
@@ -127,6 +102,24 @@ QMargins WindowFrame(const QWidget& dialog)
         }
     }
     return FrameOfShownWindow();
+}
+
+QPoint WindowPosition(const QWidget& window)
+{
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !window.testAttribute(Qt::WA_WState_Created))
+        return window.pos();
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto geometry = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (!geometry)
+        return window.pos();
+    const auto corner = Owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr));
+    if (!corner)
+        return window.pos();
+    // The server counts device pixels; the program places windows in Qt's.
+    const qreal ratio = window.devicePixelRatioF();
+    return QPoint(qRound(corner->dst_x / ratio), qRound(corner->dst_y / ratio));
 }
 
 void SkipTaskbar(QWidget& window)

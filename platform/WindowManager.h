@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 
 class QWidget;
 
@@ -12,6 +13,11 @@ class QWidget;
 // (_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER). For a window that
 // is not shown yet.
 void SkipTaskbar(QWidget& window);
+
+// Where the window's client area stands on the screen, in pixels, asked of
+// the X server now; off X11, or before the window has been created, where Qt
+// believes it stands.
+QPoint WindowPosition(const QWidget& window);
 
 // The window manager's title bar and frame around a dialog, in pixels. Known
 // also before the dialog is first shown: the window manager is asked what it

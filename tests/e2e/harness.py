@@ -304,6 +304,13 @@ class Desktop(contextlib.ExitStack):
         subprocess.run([sys.executable, "-c", ROOT_PIXMAP, str(pixel)], env=self.env, check=True,
                        timeout=HANG_GUARD)
 
+    def set_wallpaper(self, image):
+        """Sets an image file as the wallpaper with feh, as a user's wallpaper
+        setter does: a root pixmap named in _XROOTPMAP_ID and
+        ESETROOT_PMAP_ID. An image of the screen's size lies pixel for pixel
+        on it."""
+        self.x(["feh", "--no-fehbg", "--bg-center", str(image)])
+
     def _compositor_runs(self):
         # A compositing manager owns the selection _NET_WM_CM_S0.
         probe = ("import ctypes, sys\n"
@@ -480,6 +487,11 @@ class Desktop(contextlib.ExitStack):
 
     def store_file(self):
         return self.config_home / "Chronel32" / "Chronel32.conf"
+
+    def seed_store(self, text):
+        """Writes the settings file before the clock starts."""
+        self.store_file().parent.mkdir(parents=True, exist_ok=True)
+        self.store_file().write_text(text, encoding="utf-8")
 
     def screenshot(self, name="screen"):
         path = self.folder / f"{name}.xwd"

@@ -12,9 +12,10 @@ import re
 import subprocess
 from dataclasses import dataclass
 
-from harness import wait_until
+from harness import TWIPS_PER_PIXEL, wait_until
 
 # Menu items counted from the top (Down presses) or from the bottom (Up presses).
+SETTINGS = 1
 VERSION = 4
 HELP = 5
 END = -1
@@ -23,6 +24,9 @@ END = -1
 TIMEOUT = 20
 # The logind session the clock is told it runs in.
 SESSION_ID = "c7"
+
+# The centre of "秒を表示" in the settings dialog's client area, twips.
+SECONDS_BOX = (252 + 120, 2808 + 120)
 
 
 @dataclass
@@ -111,6 +115,24 @@ def choose(desktop, item):
     when negative, that many times Up from the bottom; then Enter."""
     key = "Down" if item > 0 else "Up"
     desktop.x(["xdotool", *(["key", key] * abs(item)), "key", "Return"])
+
+
+def settings_dialog(desktop, process):
+    """The clock's visible window titled "機能設定", or None."""
+    return next((window for window in desktop.windows_of(process) if window.name() == "機能設定"), None)
+
+
+def turn_on_seconds(desktop, process, at):
+    """Right-clicks the clock text at a screen point, opens the settings
+    dialog, checks "秒を表示" and confirms with OK (Enter)."""
+    desktop.click(*at, button=3)
+    wait_until(lambda: len(desktop.windows_of(process)) > 1, timeout=TIMEOUT, what="the popup menu")
+    desktop.x(["xdotool", "key", "--delay", "60", *(["Down"] * SETTINGS), "Return"])
+    dialog = wait_until(lambda: settings_dialog(desktop, process), timeout=TIMEOUT, what="the settings dialog")
+    client = client_geometry(desktop, dialog.id)
+    desktop.click(client.x + SECONDS_BOX[0] // TWIPS_PER_PIXEL, client.y + SECONDS_BOX[1] // TWIPS_PER_PIXEL)
+    desktop.x(["xdotool", "key", "Return"])
+    wait_until(lambda: not settings_dialog(desktop, process), timeout=TIMEOUT, what="OK to close the dialog")
 
 
 def calls(desktop, bus_name):

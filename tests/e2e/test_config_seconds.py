@@ -8,14 +8,12 @@ import unittest
 from pathlib import Path
 
 from harness import TWIPS_PER_PIXEL, Desktop, wait_until
+from menu_desktop import turn_on_seconds
 
 CLOCK_FACE = ("Arial", 14)
 DATE_TEMPLATE = "00/00/MMM 00:00 "
 SECONDS_TEMPLATE = "00/00/MMM 00:00:00 "
 SHADOW = 30 // TWIPS_PER_PIXEL
-
-# The centre of "秒を表示" in the dialog's client area, twips.
-SECONDS_BOX = (252 + 120, 2808 + 120)
 
 # Main-thread wake-ups are counted over this many seconds: a clock that ticks
 # once a second wakes about twice in it, one that ticks every 100 ms twenty
@@ -32,14 +30,7 @@ class SecondsThroughTheSettingsDialog(unittest.TestCase):
             self.assertEqual(width, desktop.label_size(*CLOCK_FACE, DATE_TEMPLATE)[0] + SHADOW)
             idle_wakeups = main_thread_wakeups(clock)
 
-            desktop.click(x + width // 2, y + height // 2, button=3)
-            wait_until(lambda: len(desktop.windows_of(clock)) > 1, timeout=10, what="the popup menu")
-            desktop.x(["xdotool", "key", "--delay", "60", "Down", "Return"])
-            dialog = wait_until(lambda: settings_dialog(desktop, clock), timeout=10, what="the settings dialog")
-            left, top = client_corner(desktop, dialog)
-            desktop.click(left + SECONDS_BOX[0] // TWIPS_PER_PIXEL, top + SECONDS_BOX[1] // TWIPS_PER_PIXEL)
-            desktop.x(["xdotool", "key", "Return"])
-            wait_until(lambda: not settings_dialog(desktop, clock), timeout=10, what="OK to close the dialog")
+            turn_on_seconds(desktop, clock, (x + width // 2, y + height // 2))
 
             grown = desktop.label_size(*CLOCK_FACE, SECONDS_TEMPLATE)[0] + SHADOW
             wait_until(lambda: window.geometry()[2] == grown, timeout=10,
@@ -52,18 +43,6 @@ class SecondsThroughTheSettingsDialog(unittest.TestCase):
             wait_until(lambda: clock_pixels(desktop, window) != first, timeout=3, what="the seconds to move")
             self.assertLessEqual(idle_wakeups, 8, "the clock woke more than a once-a-second tick needs")
             self.assertGreaterEqual(main_thread_wakeups(clock), 15, "the clock does not tick every 100 ms")
-
-
-def settings_dialog(desktop, clock):
-    """The clock's visible window titled "機能設定", or None."""
-    return next((window for window in desktop.windows_of(clock) if window.name() == "機能設定"), None)
-
-
-def client_corner(desktop, window):
-    """The top-left corner of a framed window's client area on the screen."""
-    info = dict(line.strip().split(":", 1) for line in desktop.x(["xwininfo", "-id", window.id]).splitlines()
-                if ":" in line)
-    return int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
 
 
 def clock_pixels(desktop, window):

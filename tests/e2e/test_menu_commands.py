@@ -21,8 +21,7 @@ class MenuCommandsTest(unittest.TestCase):
 
     def place_clock(self, top, left):
         """The clock's place in the store before it starts, in twips."""
-        self.desktop.store_file().parent.mkdir(parents=True, exist_ok=True)
-        self.desktop.store_file().write_text(f"[Start]\nTop={top}\nLeft={left}\n", encoding="utf-8")
+        self.desktop.seed_store(f"[Start]\nTop={top}\nLeft={left}\n")
 
     def end(self, clock):
         open_menu(self.desktop, clock, clock.text)

@@ -2,10 +2,12 @@
 
 #include "ui/Twips.h"
 
-ClockWorld::ClockWorld(const QMap<QString, QString>& stored, double twipsPerPixel)
+ClockWorld::ClockWorld(const QMap<QString, QString>& stored, double twipsPerPixel, const QList<QRect>& screens)
 {
     platform.twipsPerPixelX = twipsPerPixel;
     platform.twipsPerPixelY = twipsPerPixel;
+    if (!screens.isEmpty())
+        platform.screenAreas = screens;
     platform.store.values = stored;
     clock = std::make_unique<frmChronel>(context);
     clock->Load();

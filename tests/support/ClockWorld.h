@@ -10,8 +10,10 @@
 
 // A clock window started on the fake platform, with the store seeded first:
 // `stored` maps "Section/Key" to the text the store holds before start-up.
+// `screens` are the desktop's screens in pixels; none given, the fake's one.
 struct ClockWorld {
-    explicit ClockWorld(const QMap<QString, QString>& stored = {}, double twipsPerPixel = 15);
+    explicit ClockWorld(const QMap<QString, QString>& stored = {}, double twipsPerPixel = 15,
+                        const QList<QRect>& screens = {});
 
     FakePlatform platform;
     ChronelContext context{platform};

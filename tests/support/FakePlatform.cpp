@@ -82,6 +82,11 @@ double FakePlatform::ScreenHeight()
     return screenHeight;
 }
 
+QList<QRect> FakePlatform::ScreenAreas()
+{
+    return screenAreas;
+}
+
 double FakePlatform::TwipsPerPixelX()
 {
     return twipsPerPixelX;
@@ -105,6 +110,11 @@ void FakePlatform::SetMousePointer(MousePointer pointer)
 void FakePlatform::SkipTaskbar(QWidget&)
 {
     ++taskbarSkips;
+}
+
+QPoint FakePlatform::WindowPosition(const QWidget& window)
+{
+    return window.pos();
 }
 
 QMargins FakePlatform::WindowFrame(const QWidget& dialog)

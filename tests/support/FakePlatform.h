@@ -26,11 +26,13 @@ public:
     SetClockResult SetDate(const QString& dateText) override;
     double ScreenWidth() override;
     double ScreenHeight() override;
+    QList<QRect> ScreenAreas() override;
     double TwipsPerPixelX() override;
     double TwipsPerPixelY() override;
     QStringList ScreenFonts() override;
     void SetMousePointer(MousePointer pointer) override;
     void SkipTaskbar(QWidget& window) override;
+    QPoint WindowPosition(const QWidget& window) override;
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
     QString CurrentDirectory() override;
@@ -55,6 +57,7 @@ public:
     double twipsPerPixelY = 15;
     double screenWidth = 1024 * 15.0;  // twips
     double screenHeight = 768 * 15.0;  // twips
+    QList<QRect> screenAreas{QRect(0, 0, 1024, 768)}; // pixels
     QStringList fonts{QStringLiteral("Arial"), QStringLiteral("ＭＳ ゴシック")};
     QMargins windowFrame;              // pixels
     // The frame a window manager predicts for a window that can still be

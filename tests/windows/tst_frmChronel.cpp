@@ -282,7 +282,7 @@ void tst_frmChronel::captureCopiesAScreenSizedBlockFromTheWindow_data()
     QTest::newRow("halves go to the even pixel") << 15.0 << "37.5" << "52.5" << QRect(2, 4, 1024, 768);
     QTest::newRow("half a pixel below row 6") << 15.0 << "80" << "97.5" << QRect(5, 6, 1024, 768);
     QTest::newRow("halves at 120 DPI") << 12.0 << "54" << "66" << QRect(4, 6, 1280, 960);
-    QTest::newRow("off the screen's top left") << 15.0 << "-300" << "-600" << QRect(-20, -40, 1024, 768);
+    QTest::newRow("partly off the screen's top left") << 15.0 << "-300" << "-150" << QRect(-20, -10, 1024, 768);
 }
 
 void tst_frmChronel::captureCopiesAScreenSizedBlockFromTheWindow()

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 // The mouse gestures on the clock text, driven with Qt mouse events on the
@@ -17,6 +18,7 @@ private slots:
     void dragFollowsFromTheFifthMove();
     void rightReleaseOpensTheMenuBeforeTheFifthMove_data();
     void rightReleaseOpensTheMenuBeforeTheFifthMove();
+    void dragStartsWhereTheWindowManagerPutTheWindow();
     void dismissedMenuChangesNothing();
     void settingsOutcomeSavesTimesLaysOutAndCaptures();
     void endOutcomeClosesTheClock();
@@ -69,7 +71,7 @@ public:
 private:
     void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Buttons buttons, Qt::KeyboardModifiers keys)
     {
-        const QPointF global = world_.WindowPixels() + at;
+        const QPointF global = world_.clock->pos() + at;
         QMouseEvent event(type, QPointF(at), global, button, buttons, keys);
         QApplication::sendEvent(world_.clock->lblChronel, &event);
     }
@@ -141,6 +143,25 @@ void tst_frmChronelGestures::dragFollowsFromTheFifthMove()
     QCOMPARE(world.platform.store.commits, commits + (moved ? 1 : 0));
     QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Left")), QString::number(80 + shift.x()));
     QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Top")), QString::number(80 + shift.y()));
+}
+
+void tst_frmChronelGestures::dragStartsWhereTheWindowManagerPutTheWindow()
+{
+    ClockWorld world;
+    Mouse mouse(world);
+    // The window manager moves the window; the press comes before the clock
+    // has had a moment to notice.
+    world.clock->windowHandle()->setPosition(200, 100);
+    QTRY_COMPARE(world.clock->pos(), QPoint(200, 100));
+    const QPoint grab(40, 10);
+    mouse.Press(grab, Qt::LeftButton);
+    const QPoint pressedOnScreen = QPoint(200, 100) + grab;
+    for (int i = 1; i <= 5; ++i)
+        mouse.Move(pressedOnScreen + QPoint(4 * i, 4 * i) - world.clock->pos(), Qt::LeftButton);
+    // The grabbed point follows the pointer from where the window stood.
+    QCOMPARE(world.clock->pos(), QPoint(220, 120));
+    QCOMPARE(world.clock->WindowLeft(), 220 * 15.0);
+    QCOMPARE(world.clock->WindowTop(), 120 * 15.0);
 }
 
 void tst_frmChronelGestures::rightReleaseOpensTheMenuBeforeTheFifthMove_data()
@@ -250,7 +271,8 @@ void tst_frmChronelGestures::menuAnchorIsTheClickOnTheScreen()
     QFETCH(QString, left);
     QFETCH(int, x);
     QFETCH(int, anchor);
-    ClockWorld world({{QStringLiteral("Start/Left"), left}});
+    // Screens far to the right and left hold the clock there.
+    ClockWorld world({{QStringLiteral("Start/Left"), left}}, 15, {QRect(-4000, 0, 8000, 768)});
     Mouse mouse(world);
     ScriptMenu(world, 0);
     world.context.appState.MenuResult = 2;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+// The X server connection that Qt's windows use, and what every request to
+// it needs. Off X11 there is no connection and callers fall back to what Qt
+// knows.
+
+// A reply of the X server, freed with free() as xcb asks.
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+ReplyPtr<Reply> Owned(Reply* reply)
+{
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+// The connection of the program's windows; null off X11.
+xcb_connection_t* X11Connection();
+
+// The atom of `name`, interned; XCB_ATOM_NONE when the server does not answer.
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name);
