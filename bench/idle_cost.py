@@ -54,6 +54,15 @@ def rss_kib(pid):
     return 0
 
 
+def private_kib(pid):
+    """Memory only this process holds: Private_Clean + Private_Dirty."""
+    total = 0
+    for line in Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
+        if line.startswith(("Private_Clean:", "Private_Dirty:")):
+            total += int(line.split()[1])
+    return total
+
+
 def visible_window(env, pid, title=None):
     # conky names its window but does not give its process id.
     criteria = ["--name", title] if title else ["--pid", str(pid)]
@@ -127,19 +136,27 @@ def main():
         span = time.monotonic() - started
         per_hour = {run.name: (cpu_ns(run.process.pid) - begin[run.name]) / 1e9 * 3600 / span for run in runs}
         rss = {run.name: rss_kib(run.process.pid) / 1024 for run in runs}
+        private = {run.name: private_kib(run.process.pid) / 1024 for run in runs}
 
         print(f"idle for {span:.0f} s on {display}; CPU seconds per hour, all threads")
-        print(f"{'program':28} {'CPU s/h':>9} {'RSS MB':>8} {'first window ms':>16}")
+        print(f"{'program':28} {'CPU s/h':>9} {'RSS MB':>8} {'private MB':>11} {'first window ms':>16}")
         for run in runs:
             window = f"{run.first_window * 1000:.0f}" if run.first_window is not None else "-"
-            print(f"{run.name:28} {per_hour[run.name]:9.2f} {rss[run.name]:8.1f} {window:>16}")
+            print(f"{run.name:28} {per_hour[run.name]:9.2f} {rss[run.name]:8.1f} {private[run.name]:11.1f} "
+                  f"{window:>16}")
         xclock, floor10, floor1 = per_hour["xclock -digital -update 1"], per_hour["waker 100 ms"], per_hour["waker 1000 ms"]
         four, five = per_hour["chronel format 4"], per_hour["chronel format 5"]
+        xclock_window = next(run.first_window for run in runs if run.name.startswith("xclock"))
+        slowest_window = max(run.first_window for run in runs if run.name.startswith("chronel"))
         print()
-        print(f"format 4 / xclock        {four / xclock:6.2f}   (target <= 0.6)")
+        print(f"format 4 / xclock        {four / xclock:6.2f}   (target <= 0.5)")
+        print(f"format 5 / xclock        {five / xclock:6.2f}   (target <= 1.0)")
         print(f"format 4 / 1 Hz floor    {four / floor1:6.2f}")
-        print(f"format 5 / 10 Hz floor   {five / floor10:6.2f}   (target <= 1.3)")
-        print(f"format 5 / xclock        {five / xclock:6.2f}")
+        print(f"format 5 / 10 Hz floor   {five / floor10:6.2f}")
+        print(f"first window / xclock's  {slowest_window / xclock_window:6.2f}   (target <= 1.5, the slower chronel)")
+        print(f"largest RSS MB           {max(rss[n] for n in rss if n.startswith('chronel')):6.1f}   (target <= 24)")
+        print(f"largest private MB       {max(private[n] for n in private if n.startswith('chronel')):6.1f}"
+              f"   (target <= 6)")
     finally:
         # The clients end before the X server they draw on.
         end_processes(run.process for run in runs)

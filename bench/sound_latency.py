@@ -2,8 +2,8 @@
 """How late a sound starts: the time from PlaySoundFile returning to the first
 sample above silence at a private PulseAudio server's null sink, for a 16-bit
 PCM file and an IMA ADPCM file. Each file is played --plays times in one
-process; the first play also sets the sound path up (the player creates it on
-first use) and is reported on its own.
+process; the first play also loads the sound module and connects to the
+sound server (the player does both on first use) and is reported on its own.
 
     bench/sound_latency.py [--build build] [--plays 20]
 """

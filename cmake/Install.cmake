@@ -1,5 +1,6 @@
 # What `cmake --install` puts under the prefix, and so what the package holds:
 #   bin/chronel
+#   lib/chronel/chronel-sound.so              the sound module, loaded on first use
 #   share/chronel/chronel.wav, chronel.hlp    the companion files
 #   share/applications/<id>.desktop           starts the clock in share/chronel
 #   share/metainfo/<id>.metainfo.xml
@@ -17,6 +18,10 @@ set(CHRONEL_APP_ID io.github.chronel.Chronel)
 set(CHRONEL_DATA_SUBDIR ${CMAKE_INSTALL_DATADIR}/chronel)
 
 install(TARGETS chronel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The modules the program loads on first use, in a folder of its own that the
+# program's library search path names relative to its own place.
+install(TARGETS chronel-sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/chronel)
+set_target_properties(chronel PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}/chronel")
 install(FILES resources/chronel.wav resources/chronel.hlp DESTINATION ${CHRONEL_DATA_SUBDIR})
 install(FILES resources/${CHRONEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

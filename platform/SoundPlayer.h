@@ -4,9 +4,12 @@
 
 #include <memory>
 
+class SoundOutput;
+
 // Plays sound files and the beep through the desktop's sound server
-// (PulseAudio or PipeWire). Nothing is set up until the first sound, so the
-// program starts without waiting for the sound server; without one, sounds
+// (PulseAudio or PipeWire). The sound module and its client libraries are
+// loaded at the first sound, so a clock that never rings neither loads them
+// nor waits for the sound server; without them, or without a server, sounds
 // do nothing.
 class SoundPlayer {
 public:
@@ -18,11 +21,13 @@ public:
     // Starts the file and returns at once; stops the sound still playing. A
     // file that cannot be played plays nothing and is not reported.
     void PlaySoundFile(const QString& path);
-    // A short tone through the same output; the display's bell only when
-    // there is no audio output at all.
+    // A short tone through the same output; the display's bell when there is
+    // no sound server to play it.
     void Beep();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    SoundOutput* Output();
+
+    bool loaded_ = false;
+    std::unique_ptr<SoundOutput> output_;
 };

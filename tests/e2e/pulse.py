@@ -67,12 +67,25 @@ class PulseServer:
 
     def __enter__(self):
         self.folder = Path(tempfile.mkdtemp(prefix="chronel-pulse-"))
+        (self.folder / "runtime").mkdir(mode=0o700)
+        (self.folder / "state").mkdir(mode=0o700)
+        self.socket = self.folder / "runtime" / "native"
+        (self.folder / "client.conf").write_text("autospawn = no\n")
+        try:
+            self.start()
+        except BaseException:
+            self._stop()
+            raise
+        for name, value in self.env.items():
+            self._saved_environment[name] = os.environ.get(name)
+            os.environ[name] = value
+        return self
+
+    def start(self):
+        """Starts the daemon on this server's socket: at the start, and again
+        after kill()."""
         runtime = self.folder / "runtime"
         state = self.folder / "state"
-        runtime.mkdir(mode=0o700)
-        state.mkdir(mode=0o700)
-        self.socket = runtime / "native"
-        (self.folder / "client.conf").write_text("autospawn = no\n")
         no_bus = "unix:path=" + str(self.folder / "no-bus")
         daemon_env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
@@ -93,17 +106,16 @@ class PulseServer:
         ]
         self.process = subprocess.Popen(command, env=daemon_env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        try:
-            if not _wait_until(self._answers, timeout=10, step=0.05):
-                raise RuntimeError("the private PulseAudio server did not start: "
-                                   + self._stderr_so_far())
-        except BaseException:
-            self._stop()
-            raise
-        for name, value in self.env.items():
-            self._saved_environment[name] = os.environ.get(name)
-            os.environ[name] = value
-        return self
+        if not _wait_until(self._answers, timeout=10, step=0.05):
+            raise RuntimeError("the private PulseAudio server did not start: " + self._stderr_so_far())
+
+    def kill(self):
+        """Ends the daemon at once, as a crash would, leaving its socket file
+        behind; its clients lose their connection."""
+        self.process.kill()
+        self.process.wait()
+        self.process.stderr.close()
+        self.process = None
 
     def __exit__(self, *exc):
         for name, value in self._saved_environment.items():

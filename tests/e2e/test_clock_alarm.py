@@ -4,6 +4,7 @@ time signal three seconds before the hour, heard at a null sink."""
 import subprocess
 import time
 import unittest
+from pathlib import Path
 
 from harness import SCREEN_SIZE, Desktop, wait_until
 from menu_desktop import client_geometry, frame_extents
@@ -39,6 +40,18 @@ class Ringing(unittest.TestCase):
             self.assertTrue(message_window(), "the message window closed too soon")
             wait_until(lambda: not message_window(), timeout=20, what="the message window to close")
             self.assertIsNone(clock.poll())
+
+    def test_the_sound_libraries_are_loaded_by_the_first_sound_not_before(self):
+        def loaded(clock):
+            maps = Path(f"/proc/{clock.pid}/maps").read_text()
+            return {name for name in ("chronel-sound.so", "libpulse.so", "libsndfile.so") if name in maps}
+
+        with Desktop() as desktop, desktop.pulse.record() as recording:
+            clock = desktop.start_chronel(faketime="@2026-12-20 11:54:57")
+            desktop.wait_for_clock(clock)
+            self.assertEqual(loaded(clock), set(), "loaded before any sound")
+            self.assertTrue(recording.wait_for_sound(timeout=20), "no beep was heard")
+            self.assertEqual(loaded(clock), {"chronel-sound.so", "libpulse.so", "libsndfile.so"})
 
     def test_time_signal_plays_chronel_wav_before_the_hour(self):
         with Desktop() as desktop:

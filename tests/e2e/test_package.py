@@ -112,6 +112,7 @@ class PackageTest(unittest.TestCase):
         files = {str(path.relative_to(self.root)) for path in self.root.rglob("*") if not path.is_dir()}
         expected = {
             "usr/bin/chronel",
+            "usr/lib/chronel/chronel-sound.so",
             "usr/share/chronel/chronel.wav",
             "usr/share/chronel/chronel.hlp",
             f"usr/share/applications/{APP_ID}.desktop",
@@ -164,14 +165,16 @@ class PackageTest(unittest.TestCase):
     def test_depends_on_every_library_the_program_links_on_its_fonts_and_qt_translations(self):
         depends = depends_clauses(self.field("Depends"))
         named = {package for clause in depends for package, _, _ in clause}
-        self.assertLessEqual({"fonts-ipafont-gothic", "fonts-liberation2", "qt6-translations-l10n", "libqt6widgets6"},
-                             named)
-        program = self.root / "usr/bin/chronel"
-        needed = re.findall(r"^\s*NEEDED\s+(\S+)", run("objdump", "-p", str(program)).stdout, re.M)
-        resolved = dict(re.findall(r"^\s*(\S+) => (/\S+)", run("ldd", str(program)).stdout, re.M))
-        for library in needed:
-            with self.subTest(library=library):
-                self.assertIn(owning_package(resolved[library]), named)
+        self.assertLessEqual({"fonts-ipafont-gothic", "fonts-liberation2", "qt6-translations-l10n", "libqt6widgets6",
+                              "libpulse0"}, named)
+        # The program, and the sound module it loads at its first sound.
+        for binary in ("usr/bin/chronel", "usr/lib/chronel/chronel-sound.so"):
+            path = self.root / binary
+            needed = re.findall(r"^\s*NEEDED\s+(\S+)", run("objdump", "-p", str(path)).stdout, re.M)
+            resolved = dict(re.findall(r"^\s*(\S+) => (/\S+)", run("ldd", str(path)).stdout, re.M))
+            for library in needed:
+                with self.subTest(binary=binary, library=library):
+                    self.assertIn(owning_package(resolved[library]), named)
         for clause in depends:
             with self.subTest(dependency=clause):
                 self.assertTrue(any(satisfied(*alternative) for alternative in clause))

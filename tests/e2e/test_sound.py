@@ -2,9 +2,13 @@
 server, recorded from its null sink and measured with sox."""
 
 import os
+import select
 import shutil
+import socket
 import subprocess
 import tempfile
+import threading
+import time
 import unittest
 from pathlib import Path
 
@@ -160,6 +164,137 @@ class SoundTest(unittest.TestCase):
         make_tone(tone, ["-b", "16"], 22050, 1, 880)
         alone = {**self.env, "PULSE_SERVER": "unix:" + str(self.folder / "no-server")}
         self.play(tone, "beep", env=alone)
+
+
+class Player:
+    """The program's sound player in a process of its own, told what to play
+    one line at a time, so that the sound server can change in between."""
+
+    def __init__(self, env):
+        self.process = subprocess.Popen([str(PLAY_SOUND), "--commands"], env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.process.stdin.close()
+        try:
+            self.process.wait(timeout=HANG_GUARD_SECONDS)
+        finally:
+            if self.process.poll() is None:
+                self.process.kill()
+                self.process.wait()
+            self.process.stdout.close()
+            self.process.stderr.close()
+        if exc[0] is None and self.process.returncode != 0:
+            raise AssertionError(f"play_sound ended with {self.process.returncode}")
+        return False
+
+    def play(self, sound):
+        """Plays a file (or "beep"); fails unless the call comes back."""
+        self.process.stdin.write(f"{sound}\n".encode())
+        self.process.stdin.flush()
+        ready, _, _ = select.select([self.process.stdout], [], [], HANG_GUARD_SECONDS)
+        if not ready:
+            raise AssertionError(f"playing {sound} did not come back")
+        line = self.process.stdout.readline().decode()
+        if not line.startswith("returned"):
+            raise AssertionError(f"play_sound said {line!r} for {sound}")
+
+
+class SilentPeer:
+    """A unix socket that accepts connections and never says a word: a sound
+    server that has stalled."""
+
+    def __init__(self, path):
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(str(path))
+        self.listener.listen(8)
+        self.accepted = []
+        self._thread = threading.Thread(target=self._accept, daemon=True)
+        self._thread.start()
+
+    def _accept(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            self.accepted.append(connection)
+
+    def close(self):
+        self.listener.shutdown(socket.SHUT_RDWR)
+        self.listener.close()
+        self._thread.join(timeout=5)
+        for connection in self.accepted:
+            connection.close()
+
+
+class ServerComesBack(unittest.TestCase):
+    """The sound server is missing at the first sound, goes away in the middle
+    of one, or stalls: the player never waits for it, and once a server is
+    there again the next sound is heard."""
+
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="chronel-sound-server-"))
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+        self.pulse = PulseServer()
+        self.pulse.__enter__()
+        self.addCleanup(self.pulse.__exit__, None, None, None)
+        runtime = self.folder / "runtime"
+        runtime.mkdir(mode=0o700)
+        self.env = {**os.environ, **self.pulse.env, "QT_QPA_PLATFORM": "offscreen",
+                    "XDG_RUNTIME_DIR": str(runtime)}
+        self.tone = self.folder / "tone.wav"
+        make_tone(self.tone, ["-b", "16"], 44100, 1, 880)
+
+    def assertHeardWhole(self, player, sound):
+        with self.pulse.record() as recording:
+            player.play(sound)
+            self.assertTrue(recording.wait_for_sound(timeout=10), "nothing was heard")
+            recording.wait_for_samples(recording.first_sound_index() + int(recording.rate * (TONE_SECONDS + 0.3)),
+                                       timeout=10)
+            figures = measure(recording.save(self.folder / "heard.wav"))
+        self.assertTone(figures, TONE_SECONDS, 880)
+
+    assertTone = SoundTest.assertTone
+
+    def test_a_server_missing_at_the_first_sound_is_found_at_the_next(self):
+        self.pulse.kill()
+        with Player(self.env) as player:
+            player.play(self.tone)
+            player.play("beep")
+            self.pulse.start()
+            self.assertHeardWhole(player, self.tone)
+
+    def test_a_server_killed_during_a_sound_is_found_again_at_the_next(self):
+        long_tone = self.folder / "long.wav"
+        make_tone(long_tone, ["-b", "16"], 44100, 1, 440, seconds=5)
+        with Player(self.env) as player:
+            with self.pulse.record() as recording:
+                player.play(long_tone)
+                self.assertTrue(recording.wait_for_sound(timeout=10), "the long tone was not heard")
+            self.pulse.kill()
+            # The player has noticed by now or notices at the next sound.
+            player.play(self.tone)
+            self.pulse.start()
+            self.assertHeardWhole(player, self.tone)
+
+    def test_a_server_that_accepts_and_never_answers_holds_nothing_up(self):
+        path = self.folder / "stalled"
+        peer = SilentPeer(path)
+        self.addCleanup(peer.close)
+        stalled = {**self.env, "PULSE_SERVER": f"unix:{path}"}
+        with Player(stalled) as player:
+            player.play(self.tone)
+            wait_until = time.monotonic() + HANG_GUARD_SECONDS
+            while not peer.accepted and time.monotonic() < wait_until:
+                time.sleep(0.02)
+            self.assertTrue(peer.accepted, "the player never called the stalled server")
+            # Each call comes back while the server still has not answered.
+            player.play("beep")
+            player.play(self.tone)
 
 
 if __name__ == "__main__":

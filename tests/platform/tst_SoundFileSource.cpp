@@ -1,4 +1,4 @@
-#include "platform/SoundFileSource.h"
+#include "platform/sound/SoundFileSource.h"
 
 #include <QBuffer>
 #include <QTest>
