@@ -38,6 +38,8 @@ struct Settings {
     qint16 SignalMessage = 0;
     // CustomColor(1..5) of the palette live at indexes 0..4.
     std::array<double, CustomColorCount> CustomColor{};
+
+    friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // Outcomes of one popup-menu cycle.

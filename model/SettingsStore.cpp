@@ -26,6 +26,14 @@ bool FitsSingle(double value)
     return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
+// A single-precision value as its seven digits in the store give it back. A
+// hand-edited position with more digits than that is applied as the next
+// start will read it, so that it stays where the first start put it.
+float AsStored(float value)
+{
+    return static_cast<float>(NumberFromText(SingleNumberText(value)).value_or(value));
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(SettingsBackend& backend, double twipsPerPixelX, double twipsPerPixelY)
@@ -44,7 +52,7 @@ void SettingsStore::Load(const StoreKey& key, Settings& s, ClockWindowState& win
     const auto number = [&](double defaultValue) { return NumberFromText(stored(DecimalNumberText(defaultValue))); };
     const auto single = [&](double defaultValue) {
         const double value = number(defaultValue).value_or(defaultValue);
-        return static_cast<float>(FitsSingle(value) ? value : defaultValue);
+        return AsStored(static_cast<float>(FitsSingle(value) ? value : defaultValue));
     };
 
     std::visit(ForEachKind{

@@ -4,8 +4,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QMap>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -14,63 +20,13 @@ QString PathOf(const QString& section, const QString& key)
     return section + QLatin1Char('/') + key;
 }
 
-bool IsHexDigit(char16_t c)
+// A text as the file can hold it. The INI reader's escapes can name a lone
+// UTF-16 surrogate ("\xd800", or an octal escape beyond 16 bits), which UTF-8
+// cannot hold: the writer puts "?" in its place. Through UTF-8 and back, the
+// text is the one that a save and the next load give.
+QString AsTheFileHoldsIt(const QString& text)
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-// Quoted, spaces at the ends stay text, and commas and semicolons neither
-// split the value into a list nor start a comment.
-bool NeedsQuotes(const QString& text)
-{
-    return text.startsWith(QLatin1Char(' ')) || text.endsWith(QLatin1Char(' '))
-        || text.contains(QLatin1Char(',')) || text.contains(QLatin1Char(';'));
-}
-
-// A text as an INI value that QSettings reads back unchanged: backslash,
-// quote and control characters escaped, everything else as UTF-8, in quotes
-// where it needs them.
-QByteArray IniValue(const QString& text)
-{
-    const bool quoted = NeedsQuotes(text);
-    QByteArray value = quoted ? "\"" : "";
-    // QSettings reads "@..." as a value of another type; "@@" stands for "@".
-    if (text.startsWith(QLatin1Char('@')))
-        value += '@';
-    QString plain;
-    const auto flushPlain = [&] {
-        value += plain.toUtf8();
-        plain.clear();
-    };
-    // A \x escape takes every hex digit that follows it, so a hex digit right
-    // after one is escaped too.
-    bool afterHexEscape = false;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const char* named = nullptr;
-        switch (u) {
-        case u'\\': named = "\\\\"; break;
-        case u'"': named = "\\\""; break;
-        case u'\n': named = "\\n"; break;
-        case u'\r': named = "\\r"; break;
-        case u'\t': named = "\\t"; break;
-        default: break;
-        }
-        if (named) {
-            flushPlain();
-            value += named;
-            afterHexEscape = false;
-        } else if (u < 0x20 || u == 0x7F || (afterHexEscape && IsHexDigit(u))) {
-            flushPlain();
-            value += "\\x" + QByteArray::number(u, 16);
-            afterHexEscape = true;
-        } else {
-            plain += c;
-            afterHexEscape = false;
-        }
-    }
-    flushPlain();
-    return quoted ? value + '"' : value;
+    return QString::fromUtf8(text.toUtf8());
 }
 
 // True when a file is in the way that cannot be read: a folder, or a file
@@ -81,6 +37,58 @@ bool UnreadableFileAt(const QString& path)
         return false;
     QFile file(path);
     return !file.open(QIODevice::ReadOnly);
+}
+
+// A save that was killed leaves its temporary files behind. Only one instance
+// runs, so whatever is there is left over.
+void RemoveLeftoversOf(const QString& savingPrefix)
+{
+    const QFileInfo prefix(savingPrefix);
+    QDir folder = prefix.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.startsWith(prefix.fileName()))
+            folder.remove(name);
+    }
+}
+
+// Writes the contents into the empty file at path and returns every key that
+// QSettings meant to write, or nothing when it reported an error.
+std::optional<QStringList> WriteWithQSettings(const QString& path, const QMap<QString, QVariant>& contents)
+{
+    QSettings file(path, QSettings::IniFormat);
+    for (auto entry = contents.cbegin(); entry != contents.cend(); ++entry)
+        file.setValue(entry.key(), entry.value());
+    file.sync();
+    if (file.status() != QSettings::NoError)
+        return std::nullopt;
+    QStringList keys = file.allKeys();
+    keys.sort();
+    return keys;
+}
+
+// A write cut short leaves the start of the file: a file that ends a line and
+// holds every key is whole, since no value spans a line. QSettings has not
+// read `path` before in this process, so it reads the file.
+bool ReadsBackWhole(const QString& path, const QStringList& keys, const QHash<QString, QString>& texts)
+{
+    {
+        QFile file(path);
+        char last = 0;
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(file.size() - 1) || !file.getChar(&last) || last != '\n')
+            return false;
+        if (::fsync(file.handle()) != 0)
+            return false;
+    }
+    const QSettings file(path, QSettings::IniFormat);
+    QStringList found = file.allKeys();
+    found.sort();
+    if (file.status() != QSettings::NoError || found != keys)
+        return false;
+    for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+        if (file.value(text.key()) != QVariant(*text))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -106,9 +114,9 @@ QString IniSettingsBackend::get(const QString& section, const QString& key, cons
     // An unquoted comma in a hand-edited value makes the INI reader split it
     // into a list; the user meant one text.
     if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
+        return AsTheFileHoldsIt(value.toStringList().join(QStringLiteral(", ")));
     if (value.typeId() == QMetaType::QString)
-        return value.toString();
+        return AsTheFileHoldsIt(value.toString());
     // Missing, or written by hand in the INI reader's own notation for other
     // types ("@Rect(...)", "@Invalid()"): no text this program wrote.
     return defaultValue;
@@ -116,54 +124,53 @@ QString IniSettingsBackend::get(const QString& section, const QString& key, cons
 
 void IniSettingsBackend::save(const QString& section, const QString& key, const QString& text)
 {
-    const QString path = PathOf(section, key);
-    if (!saved_.contains(path))
-        savedOrder_.append(path);
-    saved_.insert(path, text);
-}
-
-QByteArray IniSettingsBackend::FileText() const
-{
-    QStringList sections;
-    QHash<QString, QByteArray> lines;
-    for (const QString& path : savedOrder_) {
-        const qsizetype slash = path.indexOf(QLatin1Char('/'));
-        const QString section = path.left(slash);
-        if (!lines.contains(section))
-            sections.append(section);
-        lines[section] += path.mid(slash + 1).toUtf8() + '=' + IniValue(saved_.value(path)) + '\n';
-    }
-    QByteArray text;
-    for (const QString& section : sections) {
-        if (!text.isEmpty())
-            text += '\n';
-        text += '[' + section.toUtf8() + "]\n" + lines.value(section);
-    }
-    return text;
+    saved_.insert(PathOf(section, key), text);
 }
 
 bool IniSettingsBackend::commit()
 {
-    if (savedOrder_.isEmpty())
+    if (saved_.isEmpty())
         return true;
     // What it holds may come back once it can be read again.
     if (UnreadableFileAt(filePath_))
         return false;
     if (!QDir().mkpath(QFileInfo(filePath_).absolutePath()))
         return false;
-    // No lock file: only one instance runs, and the rename keeps the file
-    // whole even between two writers. A lock left by a killed save would
-    // instead make every save wait and fail until it counted as stale.
+    // No lock file of our own: only one instance runs, and the rename keeps
+    // the file whole even between two writers.
+    const QString savingPrefix = filePath_ + QStringLiteral(".saving");
+    RemoveLeftoversOf(savingPrefix);
 
-    // Unbuffered, so that a short write (a full disk) shows in write()'s
-    // result instead of being lost when the buffer is flushed on commit.
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray text = FileText();
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
+    // Keys the program does not know, as the file holds them now: a key
+    // added by hand while the clock runs survives its next save.
+    file_.sync();
+    QMap<QString, QVariant> contents;
+    for (const QString& key : file_.allKeys()) {
+        // A line "=x" in a section without a name lists a key without one,
+        // which QSettings can neither read nor set.
+        if (QString(key).remove(QLatin1Char('/')).isEmpty())
+            continue;
+        contents.insert(key, file_.value(key));
     }
-    return file.commit();
+    for (auto text = saved_.cbegin(); text != saved_.cend(); ++text)
+        contents.insert(text.key(), *text);
+
+    // Two names new to QSettings: it answers a name it has read before from
+    // memory while the file's size and time look unchanged. It writes under
+    // the first, and the file is read back under the second.
+    QTemporaryFile written(savingPrefix + QStringLiteral("-XXXXXX"));
+    QTemporaryFile checked(savingPrefix + QStringLiteral("-XXXXXX"));
+    if (!written.open() || !checked.open())
+        return false;
+    written.close();
+    checked.close();
+    const std::optional<QStringList> keys = WriteWithQSettings(written.fileName(), contents);
+    if (!keys || std::rename(QFile::encodeName(written.fileName()), QFile::encodeName(checked.fileName())) != 0)
+        return false;
+    if (!ReadsBackWhole(checked.fileName(), *keys, saved_))
+        return false;
+    // The file keeps the permissions the user gave it.
+    if (QFileInfo::exists(filePath_))
+        QFile::setPermissions(checked.fileName(), QFile::permissions(filePath_));
+    return std::rename(QFile::encodeName(checked.fileName()), QFile::encodeName(filePath_)) == 0;
 }

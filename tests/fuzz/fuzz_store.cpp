@@ -1,6 +1,6 @@
 // Loads the settings store from arbitrary file contents: whatever a hand edit
-// or a damaged disk leaves in the file, loading must neither crash nor leave
-// a field outside what the windows can take.
+// or a damaged disk leaves in the file, loading must not crash, and what it
+// loads must come back unchanged from the save at its end.
 #include "model/SettingsStore.h"
 #include "platform/IniSettingsBackend.h"
 #include "tests/support/DesignClockWindow.h"
@@ -11,6 +11,21 @@
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// One start of the program on the file.
+struct Loaded {
+    explicit Loaded(const QString& path)
+    {
+        IniSettingsBackend backend(path);
+        SettingsStore(backend, 15, 15).LoadSettings(settings, window);
+    }
+    Settings settings;
+    DesignClockWindow window;
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,21 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
 
-    Settings settings;
-    DesignClockWindow window;
-    {
-        IniSettingsBackend backend(path);
-        SettingsStore(backend, 15, 15).LoadSettings(settings, window);
-    }
-
-    // What was written back must load to the same record.
-    Settings again;
-    DesignClockWindow windowAgain;
-    IniSettingsBackend backend(path);
-    SettingsStore(backend, 15, 15).LoadSettings(again, windowAgain);
-    if (again.FontName != settings.FontName || again.AlarmTime != settings.AlarmTime
-        || again.AlarmMessage != settings.AlarmMessage || again.FormatCode != settings.FormatCode
-        || again.ShadowX != settings.ShadowX || window.top != windowAgain.top)
+    // The next start loads the same record and the same window position.
+    const Loaded first(path);
+    const Loaded again(path);
+    if (!(again.settings == first.settings) || again.window.top != first.window.top
+        || again.window.left != first.window.left)
         std::abort();
     return 0;
 }

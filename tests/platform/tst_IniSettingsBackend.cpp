@@ -23,6 +23,11 @@ private slots:
     void textsSurviveTheFile();
     void damagedFileLoads_data();
     void damagedFileLoads();
+    void readerEscapeFormsComeBackFromASave_data();
+    void readerEscapeFormsComeBackFromASave();
+    void keysThisProgramDoesNotKnowAreKept();
+    void fileKeepsItsPermissions();
+    void leftoversOfAKilledSaveGo();
     void unwritableStoreKeepsTheOldFile_data();
     void unwritableStoreKeepsTheOldFile();
 };
@@ -32,6 +37,14 @@ namespace {
 qsizetype KeyCount()
 {
     return qsizetype(StoreKeys().size());
+}
+
+QStringList KnownKeys()
+{
+    QStringList keys;
+    for (const StoreKey& key : StoreKeys())
+        keys << key.section + QLatin1Char('/') + key.name;
+    return keys;
 }
 
 // Root passes every permission check. For its lifetime this takes from the
@@ -275,8 +288,138 @@ void tst_IniSettingsBackend::damagedFileLoads()
     // The write-back has repaired the file: it parses and holds every key.
     const Parsed parsed(path);
     QCOMPARE(parsed.status, QSettings::NoError);
-    QCOMPARE(parsed.values.size(), KeyCount());
+    for (const QString& known : KnownKeys())
+        QVERIFY2(parsed.values.contains(known), qPrintable(known));
     QCOMPARE(parsed.values.value(key).toString(), expected);
+}
+
+void tst_IniSettingsBackend::readerEscapeFormsComeBackFromASave_data()
+{
+    // A hand-written value in one of the INI reader's forms, and the text the
+    // clock loads from it.
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("loaded");
+
+    const QString message = QStringLiteral("Alarm/Message1");
+    QTest::newRow("octal") << QByteArray(R"([Alarm]
+Message1=\101\60x
+)") << message << "A0x";
+    // An escape beyond 16 bits leaves half of a UTF-16 pair, which no UTF-8
+    // file holds.
+    QTest::newRow("octal beyond 16 bits, section unclosed") << QByteArray(R"([Alarm
+Time4=\555555
+)") << "Alarm/Time4" << "?";
+    QTest::newRow("hexadecimal") << QByteArray(R"([Alarm]
+Message1=\x41\x1F600\xd800z
+)") << message << QStringLiteral("A\uF600?z");
+    QTest::newRow("NUL") << QByteArray(R"([Alarm]
+Message1=a\0b
+)") << message << QString::fromUtf16(u"a\0b", 3);
+    QTest::newRow("named and unknown escapes") << QByteArray(R"([Alarm]
+Message1=\;\,\e\q\?\'\a\t
+)") << message << "?'\a\t";
+    QTest::newRow("trailing backslash") << QByteArray("[Alarm]\nMessage1=abc\\\n") << message << "abc";
+    QTest::newRow("backslash before a line break") << QByteArray("[Alarm]\nMessage1=abc\\\nWave1=x\n") << message
+                                                   << "abcWave1=x";
+    QTest::newRow("backslash before CR LF") << QByteArray("[Alarm]\r\nMessage1=a\\\r\n  b\r\n") << message << "a  b";
+    QTest::newRow("quoted pieces") << QByteArray(R"([Alarm]
+Message1="a" "b" c
+)") << message << "abc";
+    QTest::newRow("escaped quote") << QByteArray(R"([Alarm]
+Message1=say \"hi\"
+)") << message << R"(say "hi")";
+    QTest::newRow("quote left open") << QByteArray("[Alarm]\nMessage1=\"unclosed\n") << message << "unclosed\n";
+    QTest::newRow("list with empty items") << QByteArray("[Alarm]\nMessage1=a,b ,, c\n") << message << "a, b, , c";
+    QTest::newRow("quoted comma in a list") << QByteArray("[Alarm]\nMessage1=\"a,b\",c\n") << message << "a,b, c";
+    QTest::newRow("comment after spaces") << QByteArray("[Alarm]\nMessage1= x ;comment\n") << message << "x";
+    QTest::newRow("@@") << QByteArray("[Alarm]\nMessage1=@@at\n") << message << "@at";
+    QTest::newRow("@String") << QByteArray("[Alarm]\nMessage1=@String(str)\n") << message << "str";
+    QTest::newRow("@Variant holding a text") << QByteArray(R"([Alarm]
+Message1=@Variant(\0\0\0\n\0\0\0\x2\0\x41)
+)") << message << "A";
+    QTest::newRow("@ByteArray is no text") << QByteArray("[Alarm]\nMessage1=@ByteArray(bytes)\n") << message << "";
+}
+
+void tst_IniSettingsBackend::readerEscapeFormsComeBackFromASave()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, key);
+    QFETCH(QString, loaded);
+    QTemporaryDir config;
+    const QString path = config.filePath(QStringLiteral("Chronel32.conf"));
+    Write(path, contents);
+
+    const Start first(path);
+    QVERIFY(first.saved);
+    QCOMPARE(Parsed(path).values.value(key).toString(), loaded);
+    const QByteArray written = Contents(path);
+
+    // The next start loads the same record and writes the same file.
+    const Start next(path);
+    QVERIFY(next.settings == first.settings);
+    QCOMPARE(Contents(path), written);
+}
+
+void tst_IniSettingsBackend::keysThisProgramDoesNotKnowAreKept()
+{
+    QTemporaryDir config;
+    const QString path = config.filePath(QStringLiteral("Chronel32.conf"));
+    Write(path, "[Font]\nSize=20\nOutline=3\n"
+                "[Later]\nTheme=dark\nColors=red, green\nArea=@Rect(1 2 3 4)\nText=\"a, b\"\n");
+    Start start(path);
+    QVERIFY(start.saved);
+    {
+        const Parsed parsed(path);
+        QCOMPARE(parsed.values.size(), KeyCount() + 5);
+        QCOMPARE(parsed.values.value(QStringLiteral("Font/Size")).toString(), QStringLiteral("20"));
+        QCOMPARE(parsed.values.value(QStringLiteral("Font/Outline")).toString(), QStringLiteral("3"));
+        QCOMPARE(parsed.values.value(QStringLiteral("Later/Theme")).toString(), QStringLiteral("dark"));
+        QCOMPARE(parsed.values.value(QStringLiteral("Later/Colors")).toStringList(),
+                 (QStringList{QStringLiteral("red"), QStringLiteral("green")}));
+        QCOMPARE(parsed.values.value(QStringLiteral("Later/Area")).toRect(), QRect(1, 2, 3, 4));
+        QCOMPARE(parsed.values.value(QStringLiteral("Later/Text")).toString(), QStringLiteral("a, b"));
+    }
+
+    // A key added by hand while the clock runs survives its next save; the
+    // clock's own keys take the clock's values.
+    Write(path, Contents(path).replace("[Later]\n", "[Later]\nAdded=yes\n").replace("Size=20", "Size=30"));
+    start.settings.AlarmMessage[2] = QStringLiteral("起きて");
+    QVERIFY(start.store.SaveSettings(start.settings, start.window));
+    const Parsed parsed(path);
+    QCOMPARE(parsed.values.size(), KeyCount() + 6);
+    QCOMPARE(parsed.values.value(QStringLiteral("Later/Added")).toString(), QStringLiteral("yes"));
+    QCOMPARE(parsed.values.value(QStringLiteral("Later/Theme")).toString(), QStringLiteral("dark"));
+    QCOMPARE(parsed.values.value(QStringLiteral("Font/Size")).toString(), QStringLiteral("20"));
+    QCOMPARE(parsed.values.value(QStringLiteral("Alarm/Message2")).toString(), QStringLiteral("起きて"));
+}
+
+void tst_IniSettingsBackend::fileKeepsItsPermissions()
+{
+    QTemporaryDir config;
+    const QString path = config.filePath(QStringLiteral("Chronel32.conf"));
+    Write(path, "[Font]\nSize=20\n");
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QVERIFY(QFile::setPermissions(path, ownerOnly));
+    QVERIFY(Start(path).saved);
+    QCOMPARE(QFile::permissions(path), ownerOnly);
+}
+
+void tst_IniSettingsBackend::leftoversOfAKilledSaveGo()
+{
+    QTemporaryDir config;
+    const QString path = config.filePath(QStringLiteral("Chronel32.conf"));
+    Write(path, "[Font]\nSize=20\n");
+    // What a save killed at different moments leaves beside the file.
+    for (const char* leftover : {".saving", ".saving.lock", ".saving.Xy12Ab", ".saving-Qw34Er"})
+        Write(path + QLatin1String(leftover), "[Font]\nSize=99\n");
+    Write(config.filePath(QStringLiteral("notes.txt")), "the user's own file");
+
+    const Start start(path);
+    QVERIFY(start.saved);
+    QCOMPARE(start.settings.FontSize, 20);
+    QCOMPARE(QDir(config.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral("Chronel32.conf"), QStringLiteral("notes.txt")}));
 }
 
 void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile_data()
@@ -285,6 +428,11 @@ void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile_data()
     QTest::addColumn<bool>("readable");
     QTest::newRow("read-only folder") << "read-only folder" << true;
     QTest::newRow("full disk") << "full disk" << true;
+    // The cut falls into the last line, a key this program does not know.
+    QTest::newRow("full disk in the last line") << "full disk in the last line" << true;
+    // The cut leaves whole lines: the last section, which this program does
+    // not know, is missing.
+    QTest::newRow("full disk at the end of a line") << "full disk at the end of a line" << true;
     QTest::newRow("unreadable file") << "unreadable file" << false;
     QTest::newRow("file replaced by a folder") << "folder" << false;
 }
@@ -296,6 +444,8 @@ void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile()
     QTemporaryDir config;
     const QString folder = config.filePath(QStringLiteral("Chronel32"));
     const QString path = folder + QStringLiteral("/Chronel32.conf");
+    QVERIFY(QDir().mkpath(folder));
+    Write(path, "[Zzz]\nLast=" + QByteArray(4096, 'z') + "\n");
     {
         Start first(path);
         first.settings.FontSize = 20;
@@ -311,6 +461,11 @@ void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile()
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     } else if (obstacle == QLatin1String("full disk")) {
         limit.emplace(4096);
+    } else if (obstacle == QLatin1String("full disk in the last line")) {
+        limit.emplace(old.size() - 16);
+    } else if (obstacle == QLatin1String("full disk at the end of a line")) {
+        QVERIFY(old.endsWith("\n\n[Zzz]\nLast=" + QByteArray(4096, 'z') + "\n"));
+        limit.emplace(old.lastIndexOf("\n\n[Zzz]\n") + 1);
     } else if (obstacle == QLatin1String("unreadable file")) {
         QVERIFY(QFile::setPermissions(path, {}));
         QVERIFY2(!QFile(path).open(QIODevice::ReadOnly), "file modes are not enforced for this process");

@@ -16,6 +16,8 @@ private slots:
     void shadowOffsetsArePixelsInTheStore_data();
     void shadowOffsetsArePixelsInTheStore();
     void shadowOffsetsConvertAlongTheirOwnAxis();
+    void handEditedNumbersStayAfterASave_data();
+    void handEditedNumbersStayAfterASave();
     void unusableTextTakesTheKeysDefault_data();
     void unusableTextTakesTheKeysDefault();
     void failedCommitIsReported();
@@ -178,6 +180,34 @@ void tst_SettingsStore::shadowOffsetsConvertAlongTheirOwnAxis()
     QVERIFY(SettingsStore(store, 15, 12).SaveSettings(start.settings, start.window));
     QCOMPARE(store.values.value(QStringLiteral("Start/ShadowX")), QStringLiteral("2"));
     QCOMPARE(store.values.value(QStringLiteral("Start/ShadowY")), QStringLiteral("2.5"));
+}
+
+void tst_SettingsStore::handEditedNumbersStayAfterASave_data()
+{
+    // More digits than the store's seven for a single-precision value.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("far position") << "Start/Top" << "-666666666666660";
+    QTest::newRow("position with a long fraction") << "Start/Left" << "1275.123456";
+    QTest::newRow("position of eight digits") << "Start/Top" << "16777215";
+    QTest::newRow("shadow with a long fraction") << "Start/ShadowX" << "1.3333337";
+    QTest::newRow("colour with a long fraction") << "Font/Color" << "16776960.123456789";
+    QTest::newRow("size with a long fraction") << "Font/Size" << "13.499999999";
+}
+
+void tst_SettingsStore::handEditedNumbersStayAfterASave()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, stored);
+    InMemoryStore store;
+    store.values.insert(path, stored);
+    const Start first(store);
+    // The next start reads what the first wrote back: the clock stands where
+    // the first start put it, with the same settings.
+    const Start next(store);
+    QVERIFY(next.settings == first.settings);
+    QCOMPARE(next.window.top, first.window.top);
+    QCOMPARE(next.window.left, first.window.left);
 }
 
 void tst_SettingsStore::unusableTextTakesTheKeysDefault_data()
