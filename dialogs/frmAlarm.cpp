@@ -85,9 +85,12 @@ frmAlarm::frmAlarm(ChronelContext& context, QWidget* parent)
     setFont(DesignFont(GothicFace, 12));
     const QFont headingFont = DesignFont(GothicFace, 10.5);
 
+    // The headings' boxes differ in height; their captions stand at the top
+    // of each, so that the four share one line.
     const auto heading = [&](const QString& caption, int left, int width, int height) {
         auto* label = Place<QLabel>(this, twips.Rect(left, 144, width, height), caption);
         label->setFont(headingFont);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
     };
     Label2 = heading(QStringLiteral("時"), 792, 408, 228);
@@ -117,6 +120,11 @@ void frmAlarm::CreateRow(int index)
     const Twips twips(context_.platform);
     const RowTops& row = Rows[index];
     const QFont buttonFont = DesignFont(GothicFace, 10.5);
+    // The text boxes keep their design width, 2316 twips for a message:
+    // the window's 12 pt face would need 160 pixels for the ten full-width
+    // characters of the default message, more than the box holds inside its
+    // frame. At 10.5 pt (14 pixels a character) the message shows whole.
+    const QFont textFont = DesignFont(GothicFace, 10.5);
 
     chkAlarm[index] = Place<QCheckBox>(this, twips.Rect(144, row.check, 480, 408), RowCaptions[index]);
     chkAlarm[index]->setFont(DesignFont(PGothicFace, 9));
@@ -125,7 +133,9 @@ void frmAlarm::CreateRow(int index)
     lblMinute[index] = TimeLabel(this, twips.Rect(1836, row.controls, 1092, row.labelHeight));
     scrMinute[index] = TimeScrollBar(this, twips.Rect(1836, row.scrollBars, 1092, 228), 59, 10);
     txtMessage[index] = Place<QLineEdit>(this, twips.Rect(2952, row.controls, 2316, row.textHeight));
+    txtMessage[index]->setFont(textFont);
     txtWave[index] = Place<QLineEdit>(this, twips.Rect(5292, row.controls, 1992, row.textHeight));
+    txtWave[index]->setFont(textFont);
     cmdRefer[index] = Place<QPushButton>(this, twips.Rect(7308, row.controls, 768, 372), QStringLiteral("参照"));
     cmdRefer[index]->setFont(buttonFont);
     cmdTest[index] = Place<QPushButton>(this, twips.Rect(8100, row.controls, 735, 375), QStringLiteral("ﾃｽﾄ"));

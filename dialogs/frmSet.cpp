@@ -123,6 +123,11 @@ frmSet::frmSet(ChronelContext& context, QWidget* parent)
     lblMinute = MakeValueLabel(this, twips.Rect(2160, 420, 615, 375), "lblMinute");
     cmdSecond = MakeButton(this, twips.Rect(2940, 420, 615, 375), "cmdSecond", reset);
     lblSecond = MakeValueLabel(this, twips.Rect(3540, 420, 615, 375), "lblSecond");
+    // A reset button overlaps its value box by one design pixel (15 twips),
+    // and the window's 12 pt face fills the 41 pixels of "ﾘｾｯﾄ" to its edge,
+    // so that the caption ran into the box. At 10.5 pt it keeps clear.
+    for (QPushButton* button : {cmdHour, cmdMinute, cmdSecond})
+        button->setFont(DesignFont(GothicFace, 10.5));
     scrHour = MakeScrollBar(this, twips.Rect(180, 780, 1212, 252), "scrHour", 0, 23);
     scrMinute = MakeScrollBar(this, twips.Rect(1560, 780, 1212, 252), "scrMinute", 0, 59);
     scrSecond = MakeScrollBar(this, twips.Rect(2940, 780, 1212, 252), "scrSecond", 0, 59);

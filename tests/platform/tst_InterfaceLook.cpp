@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -84,6 +85,23 @@ private slots:
         MessageBox(nullptr, QStringLiteral("ログオフします。よろしいですか？"), MessageBoxStyle::YesNoQuestion, QString());
         buttons.sort();
         QCOMPARE(buttons, (QStringList{QStringLiteral("いいえ(N)"), QStringLiteral("はい(Y)")}));
+    }
+
+    // Two bars a pixel apart, as the alarm dialog's hour and minute stand,
+    // each drawn with its edge, so that they do not run into one.
+    void scrollBarsShowTheirEdges()
+    {
+        QWidget row;
+        row.resize(150, 20);
+        QScrollBar hour(Qt::Horizontal, &row);
+        hour.setGeometry(0, 0, 73, 15);
+        QScrollBar minute(Qt::Horizontal, &row);
+        minute.setGeometry(74, 0, 73, 15);
+        const QImage drawn = row.grab().toImage();
+        const QColor edge = hour.palette().color(QPalette::Dark);
+        for (const QPoint& point : {QPoint(72, 7), QPoint(74, 7), QPoint(30, 0), QPoint(30, 14)})
+            QCOMPARE(drawn.pixelColor(point).rgb(), edge.rgb());
+        QVERIFY(drawn.pixelColor(73, 7).rgb() != edge.rgb());
     }
 
     void colorDialogSpeaksJapanese()

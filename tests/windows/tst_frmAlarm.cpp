@@ -6,6 +6,7 @@
 #include "tests/support/DesignClockWindow.h"
 #include "tests/support/FakePlatform.h"
 #include "ui/ChronelContext.h"
+#include "ui/InterfaceLook.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QtTest>
 
 #include <functional>
@@ -36,9 +39,13 @@ class tst_frmAlarm : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void firstStartRows();
     void designLayout();
+    void messagesFitTheirBoxes_data();
+    void messagesFitTheirBoxes();
+    void headingsShareOneLine();
     void storedValues_data();
     void storedValues();
     void scrollBarsShowTwoDigitsAndIgnoreTheDraggedThumb();
@@ -59,6 +66,11 @@ private:
     std::unique_ptr<FakePlatform> platform_;
     std::unique_ptr<ChronelContext> context_;
 };
+
+void tst_frmAlarm::initTestCase()
+{
+    InstallInterfaceLook(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+}
 
 void tst_frmAlarm::init()
 {
@@ -121,8 +133,50 @@ void tst_frmAlarm::designLayout()
     QCOMPARE(dialog->cmdRefer[0]->font().pointSizeF(), 10.5);
     QCOMPARE(dialog->Label3->font().pointSizeF(), 10.5);
     QCOMPARE(dialog->Label3->text(), QStringLiteral("ﾒｯｾｰｼﾞ"));
-    QCOMPARE(dialog->txtMessage[0]->font().pointSizeF(), 12.0);
     QVERIFY(dialog->cmdOK->isDefault());
+}
+
+// The text boxes keep their design widths and show a message of ten
+// full-width characters whole, in rows of either height.
+void tst_frmAlarm::messagesFitTheirBoxes_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the default message") << 0 << QStringLiteral("お昼になりま～す！！");
+    QTest::newRow("ten kanji in a taller row") << 3 << QStringLiteral("十時から第二会議室へ");
+}
+
+void tst_frmAlarm::messagesFitTheirBoxes()
+{
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    const auto dialog = Open();
+    QLineEdit& box = *dialog->txtMessage[row];
+    box.setText(text);
+    QCOMPARE(box.width(), Twips(15, 15).X(2316));
+    // Inside the frame, Qt keeps 2 pixels on either side of the text.
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    const int inside = box.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &box).width() - 2 * 2;
+    QVERIFY2(box.fontMetrics().horizontalAdvance(box.text()) <= inside,
+             qPrintable(QStringLiteral("%1 > %2").arg(box.fontMetrics().horizontalAdvance(box.text())).arg(inside)));
+    // Its glyphs come from the design face's own Japanese font.
+    QVERIFY(QFontInfo(box.font()).family().startsWith(QStringLiteral("IPA")));
+}
+
+// The four captions over the columns stand on one line, though their boxes
+// differ in height.
+void tst_frmAlarm::headingsShareOneLine()
+{
+    const auto dialog = Open();
+    QList<int> tops;
+    for (const QLabel* heading : {dialog->Label2, dialog->Label4, dialog->Label3, dialog->Label5}) {
+        const QRect text = heading->style()->itemTextRect(heading->fontMetrics(), heading->contentsRect(),
+                                                          int(heading->alignment()), true, heading->text());
+        tops << heading->y() + text.top();
+        QCOMPARE(heading->font().pointSizeF(), 10.5);
+    }
+    QCOMPARE(tops, QList<int>(4, tops.first()));
 }
 
 void tst_frmAlarm::storedValues_data()

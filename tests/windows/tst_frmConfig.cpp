@@ -159,6 +159,7 @@ private slots:
     void aliasFaceShowsTheFaceThatDrawsIt();
     void fontListOpensUnderItsBoxAFewEntriesHigh();
     void hiddenShadowTakesTheTextFace();
+    void previewStacksBarsOverTextOverShadow();
     void storedFaceAndStyleReachThePreview();
     void handEditedValuesAreClamped_data();
     void handEditedValuesAreClamped();
@@ -640,6 +641,38 @@ void tst_frmConfig::hiddenShadowTakesTheTextFace()
     QCOMPARE(dialog->lblShadow->font().family(), dialog->lblFont->font().family());
     QCOMPARE(dialog->lblShadow->font().family(), QStringLiteral("Arial"));
     QCOMPARE(dialog->lblShadow->font().pointSize(), dialog->lblFont->font().pointSize());
+}
+
+// Both offset bars lie in front of the preview area, the text in front of
+// its shadow; at 48 points the text runs under the vertical bar, which hides
+// it there.
+void tst_frmConfig::previewStacksBarsOverTextOverShadow()
+{
+    World world;
+    const auto dialog = world.Open();
+    dialog->SetScrSizeValue(48);
+    QCOMPARE(dialog->lblFont->font().pointSize(), 48);
+    for (QScrollBar* bar : {dialog->scrY, dialog->scrX}) {
+        const QRect overPreview = bar->geometry().intersected(dialog->picBack->geometry());
+        QVERIFY(!overPreview.isEmpty());
+        QCOMPARE(dialog->childAt(overPreview.center()), bar);
+    }
+    const QImage drawn = dialog->grab().toImage();
+    const QRect text(dialog->lblFont->mapTo(dialog.get(), QPoint(0, 0)), dialog->lblFont->size());
+    const QRect underBar = dialog->scrY->geometry().intersected(text);
+    QVERIFY(!underBar.isEmpty());
+    int textPixels = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x < underBar.left(); ++x)
+            textPixels += ValueFromColor(drawn.pixelColor(x, y)) == Cyan;
+    QVERIFY(textPixels > 0);
+    for (int y = underBar.top(); y <= underBar.bottom(); ++y)
+        for (int x = underBar.left(); x <= underBar.right(); ++x)
+            QVERIFY2(ValueFromColor(drawn.pixelColor(x, y)) != Cyan, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+
+    const QRect overlap = dialog->lblFont->geometry().intersected(dialog->lblShadow->geometry());
+    QVERIFY(!overlap.isEmpty());
+    QCOMPARE(dialog->picBack->childAt(overlap.center()), dialog->lblFont);
 }
 
 // The list is searched with the clock's face, choosing each match in turn,

@@ -1,11 +1,14 @@
 #include "dialogs/frmSet.h"
 #include "tests/support/FakePlatform.h"
 #include "ui/ChronelContext.h"
+#include "ui/InterfaceLook.h"
 #include "ui/Twips.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 
 #include <memory>
@@ -81,8 +84,11 @@ class tst_frmSet : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void controlsStandAtTheirTwips_data();
     void controlsStandAtTheirTwips();
+    void resetCaptionsStayClearOfTheirBoxes_data();
+    void resetCaptionsStayClearOfTheirBoxes();
     void scrollBarsHoldTheirFields_data();
     void scrollBarsHoldTheirFields();
     void opensWithTheClock_data();
@@ -102,6 +108,11 @@ private slots:
     void cancelSetsNothing();
     void staysPutWhileTheSystemAnswers();
 };
+
+void tst_frmSet::initTestCase()
+{
+    InstallInterfaceLook(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+}
 
 void tst_frmSet::controlsStandAtTheirTwips_data()
 {
@@ -139,6 +150,37 @@ void tst_frmSet::controlsStandAtTheirTwips()
         QCOMPARE(label->text(), caption);
     if (auto* button = qobject_cast<QPushButton*>(control))
         QCOMPARE(button->text(), caption);
+}
+
+// Each reset button overlaps its value box by 15 twips, as designed; its
+// caption keeps the style's margin on either side within the part of the
+// button that the box leaves in sight.
+void tst_frmSet::resetCaptionsStayClearOfTheirBoxes_data()
+{
+    QTest::addColumn<double>("twipsPerPixel");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("hour, 96 DPI") << 15.0 << "cmdHour" << "lblHour";
+    QTest::newRow("minute, 96 DPI") << 15.0 << "cmdMinute" << "lblMinute";
+    QTest::newRow("second, 120 DPI") << 12.0 << "cmdSecond" << "lblSecond";
+}
+
+void tst_frmSet::resetCaptionsStayClearOfTheirBoxes()
+{
+    QFETCH(double, twipsPerPixel);
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    FakePlatform fake;
+    fake.twipsPerPixelX = fake.twipsPerPixelY = twipsPerPixel;
+    ChronelContext context(fake);
+    frmSet dialog(context);
+    const auto& reset = *dialog.findChild<QPushButton*>(button);
+    const auto& value = *dialog.findChild<QLabel*>(box);
+    QVERIFY(value.x() < reset.geometry().right() + 1);
+    const int inSight = value.x() - reset.x();
+    const int margin = reset.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &reset);
+    const int caption = reset.fontMetrics().horizontalAdvance(reset.text());
+    QVERIFY2(caption + 2 * margin <= inSight, qPrintable(QStringLiteral("%1 + 2 x %2 > %3").arg(caption).arg(margin).arg(inSight)));
 }
 
 void tst_frmSet::scrollBarsHoldTheirFields_data()
