@@ -97,9 +97,13 @@ frmChronel::frmChronel(ChronelContext& context)
     lblChronel->setMouseTracking(true);
     lblChronel->installEventFilter(this);
     ApplyGeometry();
+    context_.clockWindow = this;
 }
 
-frmChronel::~frmChronel() = default;
+frmChronel::~frmChronel()
+{
+    context_.clockWindow = nullptr;
+}
 
 bool frmChronel::Load()
 {

@@ -22,16 +22,18 @@ bool Passes(double start, double size, double edge)
 
 QPointF DialogPosition(Placement placement, const PlacementGeometry& g)
 {
+    const double bottom = g.screen.bottom();
+    const double right = g.screen.right();
     double top = g.clockTop + g.clockHeight;
     double left = g.anchorX;
-    if (Passes(top, g.dialogHeight, g.screenHeight)) {
+    if (Passes(top, g.dialogHeight, bottom)) {
         if (placement == Placement::Flip)
             top = g.clockTop - g.dialogHeight;
         else
-            top = top - (top + g.dialogHeight - g.screenHeight) - EdgeGap;
+            top = top - (top + g.dialogHeight - bottom) - EdgeGap;
     }
-    if (Passes(left, g.dialogWidth, g.screenWidth))
-        left = left - (left + g.dialogWidth - g.screenWidth) - EdgeGap;
+    if (Passes(left, g.dialogWidth, right))
+        left = left - (left + g.dialogWidth - right) - EdgeGap;
     return {left, top};
 }
 
@@ -39,9 +41,9 @@ QPointF ChooserPosition(const ChooserGeometry& g)
 {
     double top = g.ownerTop + ChooserOffset;
     double left = g.ownerLeft + ChooserOffset;
-    if (Passes(top, g.chooserHeight, g.screenHeight))
+    if (Passes(top, g.chooserHeight, g.screen.bottom()))
         top -= ChooserMoveUp;
-    if (Passes(left, g.chooserWidth, g.screenWidth))
+    if (Passes(left, g.chooserWidth, g.screen.right()))
         left -= ChooserMoveLeft;
     return {left, top};
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
+
+// The screen these rules keep a window on is the monitor that holds the
+// clock: its bottom and right edges lie where that monitor's do.
 
 // How a dialog that would pass the screen's bottom is kept on the screen.
 enum class Placement {
@@ -8,16 +12,16 @@ enum class Placement {
     Pull, // pull up until the bottom edge is 100 twips above the screen's bottom
 };
 
-// Everything the placement looks at, all in twips. The dialog's size is its
-// outer size: client area plus the window manager's title bar and frame.
+// Everything the placement looks at, all in twips in the desktop's
+// coordinates. The dialog's size is its outer size: client area plus the
+// window manager's title bar and frame.
 struct PlacementGeometry {
     double clockTop = 0;
     double clockHeight = 0;
     double anchorX = 0;      // the screen x of the right click that opened the menu
     double dialogWidth = 0;
     double dialogHeight = 0;
-    double screenWidth = 0;
-    double screenHeight = 0;
+    QRectF screen;           // the clock's monitor
 };
 
 // The top-left corner of the dialog's outer frame, in twips: under the clock
@@ -33,8 +37,7 @@ struct ChooserGeometry {
     double ownerTop = 0;
     double chooserWidth = 0;
     double chooserHeight = 0;
-    double screenWidth = 0;
-    double screenHeight = 0;
+    QRectF screen;           // the clock's monitor
 };
 
 // The top-left corner of the chooser's outer frame, in twips: 1000 right of

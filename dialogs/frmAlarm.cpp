@@ -9,6 +9,7 @@
 #include "model/TextForms.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
+#include "ui/ClockMonitor.h"
 #include "ui/Twips.h"
 #include "ui/WindowStyle.h"
 
@@ -205,8 +206,7 @@ void frmAlarm::cmdRefer_Click(int index)
     const QSizeF size = OuterSize(platform, *chooser);
     geometry.chooserWidth = size.width();
     geometry.chooserHeight = size.height();
-    geometry.screenWidth = platform.ScreenWidth();
-    geometry.screenHeight = platform.ScreenHeight();
+    geometry.screen = ClockMonitor(context_);
     MoveOuterCorner(platform, *chooser, ChooserPosition(geometry));
 
     context_.appState.ChooserResult = 0;

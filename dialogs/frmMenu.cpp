@@ -7,6 +7,7 @@
 #include "dialogs/frmVersion.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
+#include "ui/ClockMonitor.h"
 #include "ui/ClockWindow.h"
 #include "ui/Twips.h"
 
@@ -54,8 +55,7 @@ void frmMenu::PlaceDialog(QDialog& dialog, Placement placement)
     geometry.anchorX = context_.appState.MenuAnchorX;
     geometry.dialogWidth = size.width();
     geometry.dialogHeight = size.height();
-    geometry.screenWidth = platform.ScreenWidth();
-    geometry.screenHeight = platform.ScreenHeight();
+    geometry.screen = ClockMonitor(context_);
     MoveOuterCorner(platform, dialog, DialogPosition(placement, geometry));
 }
 

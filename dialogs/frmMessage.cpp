@@ -4,6 +4,7 @@
 #include "dialogs/Place.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
+#include "ui/ClockMonitor.h"
 #include "ui/Twips.h"
 #include "ui/WindowStyle.h"
 
@@ -84,8 +85,10 @@ void frmMessage::lblMessage_Change()
     // Widths and places in twips; the rules measure the outer window.
     const double outerWidth = twips.FromX(lblMessage->width()) + WidthBeyondLabel;
     const double outerHeight = ClientHeight + twips.FromY(frame.top() + frame.bottom());
-    const double left = platform.ScreenWidth() / 2 - outerWidth / 2;
-    const double top = platform.ScreenHeight() / 2 - outerHeight / 2;
+    // Centred on the clock's monitor, where the user looks for the clock.
+    const QRectF screen = ClockMonitor(context_);
+    const double left = screen.left() + screen.width() / 2 - outerWidth / 2;
+    const double top = screen.top() + screen.height() / 2 - outerHeight / 2;
 
     const QSize client(twips.X(outerWidth) - frame.left() - frame.right(), twips.Y(ClientHeight));
     setFixedSize(client);

@@ -122,7 +122,8 @@ public:
     virtual double ScreenHeight() = 0;
 
     // The screens (monitors) that make up the desktop, each its area in
-    // pixels, in the coordinates that place windows. Empty without a screen.
+    // pixels, in the coordinates that place windows, the primary screen
+    // first. Empty without a screen.
     virtual QList<QRect> ScreenAreas() = 0;
 
     // Twips per screen pixel: 1440 / logical DPI (15 at 96 DPI).

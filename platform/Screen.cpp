@@ -107,9 +107,14 @@ double ScreenHeight()
 
 QList<QRect> ScreenAreas()
 {
-    QList<QRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens())
-        areas << screen->geometry();
+    const QScreen* primary = PrimaryScreen();
+    if (!primary)
+        return {};
+    QList<QRect> areas{primary->geometry()};
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            areas << screen->geometry();
+    }
     return areas;
 }
 

@@ -23,7 +23,7 @@ QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden);
 double ScreenWidth();
 double ScreenHeight();
 
-// Every screen's area in pixels of the desktop.
+// Every screen's area in pixels of the desktop, the primary screen first.
 QList<QRect> ScreenAreas();
 
 // 1440 / logical DPI; 15 (96 DPI) without a screen.

@@ -5,11 +5,12 @@
 #include <QDialog>
 #include <QPointer>
 
+class ClockWindow;
 class Platform;
 
-// The one place the windows share: the settings, the state of a menu cycle and
-// the platform. Every window receives it in its constructor; there are no
-// other process-wide values.
+// The one place the windows share: the settings, the state of a menu cycle,
+// the platform and the clock window. Every window receives it in its
+// constructor; there are no other process-wide values.
 struct ChronelContext {
     explicit ChronelContext(Platform& platform) : platform(platform) {}
     // Takes the message window along when it is still open.
@@ -24,4 +25,8 @@ struct ChronelContext {
     // The message window while it is open; at most one exists. Only the
     // message window's own code puts one here.
     QPointer<QDialog> messageWindow;
+
+    // The clock window while it exists: the dialogs stand on its monitor.
+    // Only the clock window puts itself here, and takes itself away.
+    const ClockWindow* clockWindow = nullptr;
 };

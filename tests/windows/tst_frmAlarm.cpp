@@ -1,5 +1,6 @@
 #include "dialogs/frmAlarm.h"
 
+#include "clock/frmChronel.h"
 #include "dialogs/frmMessage.h"
 #include "dialogs/frmSelect.h"
 #include "model/SettingsStore.h"
@@ -56,6 +57,8 @@ private slots:
     void referTakesTheChoosersPath();
     void chooserPlacement_data();
     void chooserPlacement();
+    void chooserKeepsToTheClocksMonitor_data();
+    void chooserKeepsToTheClocksMonitor();
     void closing_data();
     void closing();
     void tabOrder();
@@ -370,27 +373,22 @@ void tst_frmAlarm::chooserPlacement_data()
 {
     // The alarm dialog stands at 1500, 1500 twips; the chooser's outer size
     // is 5295 x 3375 plus a frame of 1 + 1 by 20 + 1 pixels: 5325 x 3690.
-    QTest::addColumn<double>("screenWidth");
-    QTest::addColumn<double>("screenHeight");
+    // The edges met exactly are the placement rule's own table.
+    QTest::addColumn<QSize>("screen"); // pixels
     QTest::addColumn<double>("left");
     QTest::addColumn<double>("top");
-    QTest::newRow("fits") << 15360.0 << 11520.0 << 2500.0 << 2500.0;
-    QTest::newRow("bottom edge exactly") << 15360.0 << 6190.0 << 2500.0 << 2500.0;
-    QTest::newRow("right edge exactly") << 7825.0 << 11520.0 << 2500.0 << 2500.0;
-    QTest::newRow("equal in single precision") << 15360.0 << 6189.9999 << 2500.0 << 2500.0;
-    QTest::newRow("past the bottom") << 15360.0 << 6189.0 << 2500.0 << 200.0;
-    QTest::newRow("past the right") << 7000.0 << 11520.0 << 500.0 << 2500.0;
-    QTest::newRow("still past after the moves") << 3000.0 << 3000.0 << 500.0 << 200.0;
+    QTest::newRow("fits") << QSize(1024, 768) << 2500.0 << 2500.0;
+    QTest::newRow("past the bottom") << QSize(1024, 412) << 2500.0 << 200.0;
+    QTest::newRow("past the right") << QSize(466, 768) << 500.0 << 2500.0;
+    QTest::newRow("still past after the moves") << QSize(200, 200) << 500.0 << 200.0;
 }
 
 void tst_frmAlarm::chooserPlacement()
 {
-    QFETCH(double, screenWidth);
-    QFETCH(double, screenHeight);
+    QFETCH(QSize, screen);
     QFETCH(double, left);
     QFETCH(double, top);
-    platform_->screenWidth = screenWidth;
-    platform_->screenHeight = screenHeight;
+    platform_->screenAreas = {QRect(QPoint(0, 0), screen)};
     const QPoint clientOffset(1, 20);
     platform_->windowFrame = QMargins(clientOffset.x(), clientOffset.y(), 1, 1);
     const auto dialog = Open();
@@ -403,6 +401,44 @@ void tst_frmAlarm::chooserPlacement()
     });
     QTest::mouseClick(dialog->cmdRefer[0], Qt::LeftButton);
     QCOMPARE(placed, Twips(15, 15).Point(left, top));
+}
+
+// The edges of the clock's monitor count, not the primary's: in each row the
+// chooser would pass the primary's edge, but fits on the clock's monitor.
+void tst_frmAlarm::chooserKeepsToTheClocksMonitor_data()
+{
+    QTest::addColumn<QRect>("monitor");   // pixels, beside the primary of 1024 x 768
+    QTest::addColumn<QPointF>("clock");   // twips
+    QTest::addColumn<QPoint>("dialog");   // the alarm dialog's outer corner, pixels
+    QTest::addColumn<QPointF>("chooser"); // twips
+    QTest::newRow("right of the primary")
+        << QRect(1024, 0, 1280, 800) << QPointF(20000, 1500) << QPoint(1100, 100) << QPointF(17500, 2500);
+    QTest::newRow("below the primary")
+        << QRect(0, 768, 1024, 768) << QPointF(1500, 15000) << QPoint(100, 800) << QPointF(2500, 13000);
+}
+
+void tst_frmAlarm::chooserKeepsToTheClocksMonitor()
+{
+    QFETCH(QRect, monitor);
+    QFETCH(QPointF, clock);
+    QFETCH(QPoint, dialog);
+    QFETCH(QPointF, chooser);
+    platform_->screenAreas = {QRect(0, 0, 1024, 768), monitor};
+    const QPoint clientOffset(1, 20);
+    platform_->windowFrame = QMargins(clientOffset.x(), clientOffset.y(), 1, 1);
+    frmChronel clockWindow(*context_);
+    clockWindow.SetWindowLeft(clock.x());
+    clockWindow.SetWindowTop(clock.y());
+    const auto alarm = Open();
+    alarm->setGeometry(QRect(dialog + clientOffset, alarm->size()));
+
+    QPoint placed;
+    WhenModalOpens(alarm.get(), [&](QWidget* modal) {
+        placed = modal->geometry().topLeft() - clientOffset;
+        modal->close();
+    });
+    QTest::mouseClick(alarm->cmdRefer[0], Qt::LeftButton);
+    QCOMPARE(placed, Twips(15, 15).Point(chooser.x(), chooser.y()));
 }
 
 void tst_frmAlarm::closing_data()

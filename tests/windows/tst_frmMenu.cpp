@@ -36,6 +36,8 @@ private slots:
     void versionOpensAboutWindowFlipped();
     void placeDialogMovesTheOuterFrame_data();
     void placeDialogMovesTheOuterFrame();
+    void placeDialogKeepsToTheClocksMonitor_data();
+    void placeDialogKeepsToTheClocksMonitor();
 };
 
 void tst_frmMenu::holdsItemsInOrder()
@@ -94,7 +96,7 @@ void tst_frmMenu::versionOpensAboutWindowFlipped()
     world.platform.windowFrame = QMargins(3, 22, 3, 3);
     world.clock.SetWindowTop(3000);
     // The About window (115 + 25 pixels outer height) cannot stand below it.
-    world.platform.screenHeight = world.clock.WindowTop() + world.clock.WindowHeight() + 1000;
+    world.platform.screenAreas = {QRect(0, 0, 1024, qRound((world.clock.WindowTop() + world.clock.WindowHeight() + 1000) / 15))};
     world.context.appState.MenuAnchorX = 1500;
     QPoint shownAt;
     bool isAbout = false;
@@ -133,7 +135,7 @@ void tst_frmMenu::placeDialogMovesTheOuterFrame()
     world.platform.windowFrame = QMargins(4, 20, 4, 4);
     world.clock.SetWindowTop(1500);
     const double clockBottom = world.clock.WindowTop() + world.clock.WindowHeight();
-    world.platform.screenHeight = clockBottom + spaceBelow;
+    world.platform.screenAreas = {QRect(0, 0, 1024, qRound((clockBottom + spaceBelow) / 15))};
     world.context.appState.MenuAnchorX = 2000;
     QDialog dialog;
     dialog.setFixedSize(180, 196); // outer 188 x 220 pixels: 2820 x 3300 twips
@@ -141,6 +143,50 @@ void tst_frmMenu::placeDialogMovesTheOuterFrame()
     const double top = aboveClock ? world.clock.WindowTop() - 3300 : clockBottom + fromBottom;
     const QPoint outer(qRound(2000 / 15.0), qRound(top / 15));
     QCOMPARE(dialog.geometry(), QRect(outer + QPoint(4, 20), QSize(180, 196)));
+}
+
+// The clock's monitor, not the primary, holds the dialog: its right and
+// bottom edges are the ones the rule keeps it inside. Screens of 1024 x 768
+// pixels; the dialog's outer size is 2820 x 3300 twips.
+void tst_frmMenu::placeDialogKeepsToTheClocksMonitor_data()
+{
+    QTest::addColumn<QList<QRect>>("screens"); // pixels, the primary first
+    QTest::addColumn<QPointF>("clock");        // its corner, twips
+    QTest::addColumn<double>("anchorX");
+    QTest::addColumn<double>("left");          // the dialog's outer corner, twips
+    QTest::addColumn<double>("top");           // NaN: right under the clock
+    const QRect primary(0, 0, 1024, 768);
+    const double underClock = qQNaN();
+    QTest::newRow("right of the primary, pulled inside its right edge")
+        << QList<QRect>{primary, {1024, 0, 1024, 768}} << QPointF(28000, 1500) << 29000.0 << 27800.0 << underClock;
+    QTest::newRow("right of the primary, room where the click was")
+        << QList<QRect>{primary, {1024, 0, 1024, 768}} << QPointF(20000, 1500) << 20500.0 << 20500.0 << underClock;
+    QTest::newRow("below the primary, pulled above its bottom")
+        << QList<QRect>{primary, {0, 768, 1024, 768}} << QPointF(1500, 21500) << 2000.0 << 2000.0 << 19640.0;
+    QTest::newRow("left of the primary, pulled inside its right edge at 0")
+        << QList<QRect>{primary, {-1024, 0, 1024, 768}} << QPointF(-3000, 1500) << -2000.0 << -2920.0 << underClock;
+}
+
+void tst_frmMenu::placeDialogKeepsToTheClocksMonitor()
+{
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QPointF, clock);
+    QFETCH(double, anchorX);
+    QFETCH(double, left);
+    QFETCH(double, top);
+    World world;
+    world.platform.screenAreas = screens;
+    world.platform.windowFrame = QMargins(4, 20, 4, 4);
+    world.clock.SetWindowLeft(clock.x());
+    world.clock.SetWindowTop(clock.y());
+    world.context.appState.MenuAnchorX = qint16(anchorX);
+    QDialog dialog;
+    dialog.setFixedSize(180, 196);
+    world.host.PlaceDialog(dialog, Placement::Pull);
+    if (qIsNaN(top))
+        top = clock.y() + world.clock.WindowHeight();
+    const QPoint outer(qRound(left / 15), qRound(top / 15));
+    QCOMPARE(dialog.geometry().topLeft(), outer + QPoint(4, 20));
 }
 
 QTEST_MAIN(tst_frmMenu)

@@ -1,5 +1,6 @@
 #include "dialogs/frmMessage.h"
 
+#include "tests/support/ClockWorld.h"
 #include "tests/support/FakePlatform.h"
 #include "ui/ChronelContext.h"
 #include "ui/WindowStyle.h"
@@ -60,8 +61,7 @@ private slots:
         QFETCH(QMargins, frame);
         World world;
         world.platform.twipsPerPixelX = world.platform.twipsPerPixelY = twipsPerPixel;
-        world.platform.screenWidth = 1280 * twipsPerPixel;
-        world.platform.screenHeight = 1024 * twipsPerPixel;
+        world.platform.screenAreas = {QRect(0, 0, 1280, 1024)};
         world.platform.windowFrame = frame;
 
         ShowMessage(world.context, text, false);
@@ -124,12 +124,46 @@ private slots:
     void TextWiderThanTheScreenStaysCentred()
     {
         World world;
-        world.platform.screenWidth = 320 * 15.0;
+        world.platform.screenAreas = {QRect(0, 0, 320, 768)};
         ShowMessage(world.context, QString(60, QChar(u'時')), false);
         const QRect outer = Outer(*world.Window(), world.platform.windowFrame);
         QVERIFY(outer.left() < 0);
         QVERIFY(outer.right() >= 320);
         QVERIFY(qAbs(outer.left() + outer.right() + 1 - 320) <= 1);
+    }
+
+    // The middle of the monitor the clock stands on, in pixels; the primary's
+    // when the clock lies on none.
+    void CentredOnTheClocksMonitor_data()
+    {
+        QTest::addColumn<QList<QRect>>("screens"); // the primary first
+        QTest::addColumn<QPointF>("clock");        // twips
+        QTest::addColumn<QPoint>("centre");        // pixels
+        const QRect primary(0, 0, 1024, 768);
+        QTest::newRow("right of the primary")
+            << QList<QRect>{primary, {1024, 0, 1280, 1024}} << QPointF(18000, 1500) << QPoint(1664, 512);
+        QTest::newRow("below the primary")
+            << QList<QRect>{primary, {0, 768, 1280, 800}} << QPointF(1500, 13000) << QPoint(640, 1168);
+        QTest::newRow("left of the primary")
+            << QList<QRect>{primary, {-1280, 0, 1280, 800}} << QPointF(-15000, 1500) << QPoint(-640, 400);
+        QTest::newRow("on no monitor")
+            << QList<QRect>{primary, {1024, 0, 1280, 1024}} << QPointF(-15000, 1500) << QPoint(512, 384);
+    }
+
+    void CentredOnTheClocksMonitor()
+    {
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QPointF, clock);
+        QFETCH(QPoint, centre);
+        ClockWorld world({}, 15, screens);
+        world.platform.windowFrame = QMargins(4, 24, 4, 4);
+        world.clock->SetWindowLeft(clock.x());
+        world.clock->SetWindowTop(clock.y());
+        ShowMessage(world.context, QStringLiteral("お昼になりま～す！！"), false);
+        const QRect outer = Outer(*qobject_cast<frmMessage*>(world.context.messageWindow.data()),
+                                  world.platform.windowFrame);
+        QVERIFY(qAbs(outer.left() + outer.right() + 1 - 2 * centre.x()) <= 1);
+        QVERIFY(qAbs(outer.top() + outer.bottom() + 1 - 2 * centre.y()) <= 1);
     }
 
     // One window: a new text replaces the old one and the window is laid

@@ -40,7 +40,7 @@ void tst_frmSetFromMenu::adjustOpensTheDialogFlipped()
     platform.windowFrame = QMargins(3, 22, 3, 3);
     clock.SetWindowTop(3000);
     // The dialog (195 + 25 pixels outer height) cannot stand below the clock.
-    platform.screenHeight = clock.WindowTop() + clock.WindowHeight() + 1000;
+    platform.screenAreas = {QRect(0, 0, 1024, qRound((clock.WindowTop() + clock.WindowHeight() + 1000) / 15))};
     context.appState.MenuAnchorX = 1500;
 
     bool modal = false;
