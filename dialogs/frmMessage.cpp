@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int CountdownMs = 10000;
@@ -83,10 +85,13 @@ void frmMessage::lblMessage_Change()
     const QMargins frame = platform.WindowFrame(*this);
 
     // Widths and places in twips; the rules measure the outer window.
-    const double outerWidth = twips.FromX(lblMessage->width()) + WidthBeyondLabel;
-    const double outerHeight = ClientHeight + twips.FromY(frame.top() + frame.bottom());
     // Centred on the clock's monitor, where the user looks for the clock.
     const QRectF screen = ClockMonitor(context_);
+    // No wider than that monitor: window managers put a wider window where
+    // they like, not in the middle, and its OK then stands off the screen. A
+    // text too long for it is cut off at the window's right edge.
+    const double outerWidth = std::min(twips.FromX(lblMessage->width()) + WidthBeyondLabel, screen.width());
+    const double outerHeight = ClientHeight + twips.FromY(frame.top() + frame.bottom());
     const double left = screen.left() + screen.width() / 2 - outerWidth / 2;
     const double top = screen.top() + screen.height() / 2 - outerHeight / 2;
 

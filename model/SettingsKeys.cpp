@@ -11,8 +11,10 @@ std::vector<StoreKey> AllKeys()
     const QString other = QStringLiteral("Other");
 
     std::vector<StoreKey> keys{
+        // A size of 0 or less is no font size.
         {font, QStringLiteral("Size"),
-         IntegerKey{SettingsField(&Settings::FontSize), FromWindow{&ClockWindowState::ClockFontSize}}},
+         IntegerKey{SettingsField(&Settings::FontSize), FromWindow{&ClockWindowState::ClockFontSize},
+                    Shown{1, LargestFontPoints}}},
         {font, QStringLiteral("Name"),
          TextKey{SettingsField(&Settings::FontName), FromWindow{&ClockWindowState::ClockFontName}}},
         {font, QStringLiteral("Color"),
@@ -48,8 +50,10 @@ std::vector<StoreKey> AllKeys()
          WindowEdgeKey{&ClockWindowState::WindowTop, &ClockWindowState::SetWindowTop, DefaultWindowEdge}},
         {start, QStringLiteral("Left"),
          WindowEdgeKey{&ClockWindowState::WindowLeft, &ClockWindowState::SetWindowLeft, DefaultWindowEdge}},
-        {start, QStringLiteral("ShadowX"), ShadowPixelsKey{&Settings::ShadowX, Axis::X, 2}},
-        {start, QStringLiteral("ShadowY"), ShadowPixelsKey{&Settings::ShadowY, Axis::Y, 2}},
+        // The window is the text's size plus the offset: a negative offset
+        // cuts the text off, and a large one leaves no window at all.
+        {start, QStringLiteral("ShadowX"), ShadowPixelsKey{&Settings::ShadowX, Axis::X, 2, Shown{.lowest = 0}}},
+        {start, QStringLiteral("ShadowY"), ShadowPixelsKey{&Settings::ShadowY, Axis::Y, 2, Shown{.lowest = 0}}},
         {other, QStringLiteral("3D"), IntegerKey{SettingsField(&Settings::Show3D), 1}},
         {other, QStringLiteral("Format"), IntegerKey{SettingsField(&Settings::FormatCode), 4}},
         {other, QStringLiteral("Exit"), IntegerKey{SettingsField(&Settings::ExitEnabled), 1}},

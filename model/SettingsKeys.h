@@ -5,9 +5,11 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -67,6 +69,20 @@ private:
     std::function<const T&(const Settings&)> readable_;
 };
 
+// The values of a 16-bit field that the windows can show. A hand-edited value
+// beyond them is held to the nearest on load, and saved so.
+struct Shown {
+    qint16 lowest = std::numeric_limits<qint16>::min();
+    qint16 highest = std::numeric_limits<qint16>::max();
+
+    qint16 Hold(qint16 value) const { return std::clamp(value, lowest, highest); }
+};
+
+// The largest clock font, in points. At 96 DPI the time alone then fills a 4K
+// screen's width; the widest format is some 15000 pixels wide, within the
+// 32767 that an X11 window can be, and the program stays below 150 MB.
+constexpr qint16 LargestFontPoints = 1000;
+
 // The kinds of value a key holds, each with its text form in the store.
 
 // A 16-bit integer, written as a decimal integer. A stored number is rounded
@@ -74,6 +90,7 @@ private:
 struct IntegerKey {
     SettingsField<qint16> field;
     KeyDefault<double> fallback;
+    Shown shown{};
 };
 
 // A colour held as a double, written as the shortest decimal number that
@@ -110,6 +127,7 @@ struct ShadowPixelsKey {
     qint16 Settings::*twips;
     Axis axis;
     double fallback;  // pixels
+    Shown shown{};    // twips
 };
 
 struct StoreKey {

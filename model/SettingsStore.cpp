@@ -61,7 +61,7 @@ void SettingsStore::Load(const StoreKey& key, Settings& s, ClockWindowState& win
                        std::optional<qint16> value;
                        if (const auto read = number(fallback))
                            value = ToInt16(*read);
-                       k.field.In(s) = value ? *value : ToInt16Clamped(fallback);
+                       k.field.In(s) = value ? k.shown.Hold(*value) : ToInt16Clamped(fallback);
                    },
                    [&](const NumberKey& k) {
                        const double fallback = k.fallback.Of(window);
@@ -72,7 +72,7 @@ void SettingsStore::Load(const StoreKey& key, Settings& s, ClockWindowState& win
                    [&](const ShadowPixelsKey& k) {
                        const double twipsPerPixel = TwipsPerPixel(k.axis);
                        const auto twips = ToInt16(twipsPerPixel * single(k.fallback));
-                       s.*k.twips = twips ? *twips : ToInt16Clamped(twipsPerPixel * k.fallback);
+                       s.*k.twips = twips ? k.shown.Hold(*twips) : ToInt16Clamped(twipsPerPixel * k.fallback);
                    },
                },
                key.value);

@@ -4,7 +4,8 @@ crash, no hang, nothing run."""
 import os
 import unittest
 
-from harness import FAKETIME_LIBRARY, Desktop, wait_until
+from harness import FAKETIME_LIBRARY, SCREEN_SIZE, Desktop, wait_until
+from menu_desktop import client_geometry
 from open_log import OPEN_LOG_LIBRARY, read_open_log
 
 # Faked seconds per real second: one alarm a minute, one every six seconds.
@@ -54,6 +55,33 @@ class BadInput(unittest.TestCase):
             self.assertEqual(desktop.wait_for_exit(clock), 0)
             saved = desktop.store()
             self.assertEqual(sum(len(keys) for keys in saved.values()), 40)
+
+    def test_hand_edited_extremes_leave_the_clock_usable(self):
+        with Desktop() as desktop:
+            # A font far too large, a shadow that would leave no window, and
+            # a message far wider than any window can be.
+            desktop.seed_store("[Font]\nSize=32767\n[Start]\nShadowX=-2000\n"
+                               "[Alarm]\nMessage0=" + "m" * 100_000 + "\n")
+            clock = desktop.start_chronel(faketime="@2026-12-20 11:54:58")
+            window = desktop.wait_for_clock(clock)
+            _, _, width, height = window.geometry()
+            self.assertGreater(width, 0)
+            self.assertLessEqual(width, 32767)
+            saved = desktop.store()
+            self.assertEqual((saved["Font"]["Size"], saved["Start"]["ShadowX"]), ("1000", "0"))
+
+            def message_window():
+                return [window for window in desktop.windows_of(clock)
+                        if "_NET_WM_STATE_SKIP_TASKBAR" not in window.net_wm_state()]
+            message = wait_until(message_window, timeout=20, what="the message window")[0]
+            # The whole window, and with it its OK, stands on the screen.
+            client = client_geometry(desktop, message.id)
+            self.assertTrue(0 <= client.x and client.x + client.width <= SCREEN_SIZE[0], client)
+            self.assertTrue(0 <= client.y and client.y + client.height <= SCREEN_SIZE[1], client)
+            with open(f"/proc/{clock.pid}/status") as status:
+                peak_kb = next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
+            self.assertLess(peak_kb, 400 * 1024)
+            self.assertIsNone(clock.poll())
 
 
 if __name__ == "__main__":

@@ -122,6 +122,20 @@ void tst_SettingsStore::storedTextsConvert_data()
     QTest::newRow("empty font name stays empty") << "Font/Name" << "" << "";
     QTest::newRow("Japanese text") << "Alarm/Message2" << "起きて！" << "起きて！";
     QTest::newRow("one-digit hour kept as written") << "Alarm/Time1" << "9:05:00" << "9:05:00";
+    // Hand-edited values that the windows cannot show are held to what they
+    // can; every value the dialogs give, and large fonts, stay.
+    QTest::newRow("Size 32767 held to the largest font") << "Font/Size" << "32767" << "1000";
+    QTest::newRow("Size 3000 held to the largest font") << "Font/Size" << "3000" << "1000";
+    QTest::newRow("Size 1000 kept") << "Font/Size" << "1000" << "1000";
+    QTest::newRow("Size 8 kept") << "Font/Size" << "8" << "8";
+    QTest::newRow("Size 99 kept") << "Font/Size" << "99" << "99";
+    QTest::newRow("Size 1 kept") << "Font/Size" << "1" << "1";
+    QTest::newRow("Size 0 held to 1") << "Font/Size" << "0" << "1";
+    QTest::newRow("Size -12 held to 1") << "Font/Size" << "-12" << "1";
+    QTest::newRow("ShadowX -2000 held to 0") << "Start/ShadowX" << "-2000" << "0";
+    QTest::newRow("ShadowX 0 kept") << "Start/ShadowX" << "0" << "0";
+    QTest::newRow("ShadowY 12 kept") << "Start/ShadowY" << "12" << "12";
+    QTest::newRow("ShadowX 2000 kept") << "Start/ShadowX" << "2000" << "2000";
 }
 
 void tst_SettingsStore::storedTextsConvert()
@@ -146,7 +160,7 @@ void tst_SettingsStore::shadowOffsetsArePixelsInTheStore_data()
     QTest::newRow("20 twips at 15") << 15.0 << "1.333333" << 20 << "1.333333";
     QTest::newRow("fraction of a twip rounds") << 15.0 << "0.1" << 2 << "0.1333333";
     QTest::newRow("half twip to even") << 12.0 << "0.875" << 10 << "0.8333333";
-    QTest::newRow("negative") << 15.0 << "-2" << -30 << "-2";
+    QTest::newRow("negative held to 0") << 15.0 << "-2" << 0 << "0";
 }
 
 void tst_SettingsStore::shadowOffsetsArePixelsInTheStore()

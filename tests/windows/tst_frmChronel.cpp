@@ -99,7 +99,8 @@ void tst_frmChronel::windowIsLabelPlusShadow_data()
     QTest::newRow("shadow 30 x 45 twips") << "4" << "2" << "3" << 30 << 45;
     QTest::newRow("time alone") << "0" << "2" << "2" << 30 << 30;
     QTest::newRow("every part") << "7" << "2" << "2" << 30 << 30;
-    QTest::newRow("shadow up and left") << "1" << "-1" << "-2" << -15 << -30;
+    // A shadow up and to the left would cut the text off: held to none.
+    QTest::newRow("shadow up and left") << "1" << "-1" << "-2" << 0 << 0;
 }
 
 void tst_frmChronel::windowIsLabelPlusShadow()

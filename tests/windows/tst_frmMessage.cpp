@@ -121,15 +121,30 @@ private slots:
         QVERIFY(qAbs(outer.top() + outer.bottom() + 1 - 768) <= 1);
     }
 
-    void TextWiderThanTheScreenStaysCentred()
+    // Window managers place a window wider than the screen as they like, its
+    // OK off the screen; the window is held to the screen's width.
+    void TextWiderThanTheScreenIsCutAtTheScreensWidth_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("screenWidth"); // pixels
+        QTest::newRow("60 characters, narrow screen") << QString(60, QChar(u'時')) << 320;
+        QTest::newRow("100000 characters") << QString(100000, QLatin1Char('m')) << 1024;
+    }
+
+    void TextWiderThanTheScreenIsCutAtTheScreensWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, screenWidth);
         World world;
-        world.platform.screenAreas = {QRect(0, 0, 320, 768)};
-        ShowMessage(world.context, QString(60, QChar(u'時')), false);
-        const QRect outer = Outer(*world.Window(), world.platform.windowFrame);
-        QVERIFY(outer.left() < 0);
-        QVERIFY(outer.right() >= 320);
-        QVERIFY(qAbs(outer.left() + outer.right() + 1 - 320) <= 1);
+        world.platform.screenAreas = {QRect(0, 0, screenWidth, 768)};
+        world.platform.windowFrame = QMargins(4, 24, 4, 4);
+        ShowMessage(world.context, text, false);
+        const frmMessage& window = *world.Window();
+        const QRect outer = Outer(window, world.platform.windowFrame);
+        QCOMPARE(outer.left(), 0);
+        QCOMPARE(outer.width(), screenWidth);
+        const QRect ok(window.mapToGlobal(window.cmdOK->pos()), window.cmdOK->size());
+        QVERIFY(QRect(0, 0, screenWidth, 768).contains(ok));
     }
 
     // The middle of the monitor the clock stands on, in pixels; the primary's
