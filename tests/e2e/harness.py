@@ -204,9 +204,15 @@ class Window:
 class Desktop(contextlib.ExitStack):
     """An X desktop with its buses and sound server, private to one test."""
 
-    def __init__(self, compositor=False, desktop_color=DESKTOP_COLOR, gnome_session=False):
+    def __init__(self, compositor=False, desktop_color=DESKTOP_COLOR, gnome_session=False,
+                 screen_size=SCREEN_SIZE, monitors=()):
+        """`monitors` splits the screen of `screen_size` pixels into monitors,
+        each (name, x, y, width, height) in pixels, the primary first; none
+        given, the screen is one monitor."""
         super().__init__()
         self.compositor = compositor
+        self.screen_size = screen_size
+        self.monitors = monitors
         self.desktop_color = desktop_color
         self.gnome_session = gnome_session
         self.folder = None
@@ -258,7 +264,7 @@ class Desktop(contextlib.ExitStack):
     def _start_x(self):
         read_end, write_end = os.pipe()
         self._x_server = self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                             f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24", "-dpi", str(DPI),
+                             f"{self.screen_size[0]}x{self.screen_size[1]}x24", "-dpi", str(DPI),
                              "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as reader:
@@ -267,6 +273,8 @@ class Desktop(contextlib.ExitStack):
             raise RuntimeError("Xvfb gave no display number")
         self.display = ":" + number
         self.env["DISPLAY"] = self.display
+        for index, monitor in enumerate(self.monitors):
+            self.set_monitor(*monitor, primary=index == 0)
         self.set_desktop_color(self.desktop_color)
         self._spawn("openbox", ["openbox", "--sm-disable"])
         wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x(["xprop", "-root"]),
@@ -308,8 +316,21 @@ class Desktop(contextlib.ExitStack):
         """Sets an image file as the wallpaper with feh, as a user's wallpaper
         setter does: a root pixmap named in _XROOTPMAP_ID and
         ESETROOT_PMAP_ID. An image of the screen's size lies pixel for pixel
-        on it."""
-        self.x(["feh", "--no-fehbg", "--bg-center", str(image)])
+        on it, across all its monitors."""
+        self.x(["feh", "--no-fehbg", "--no-xinerama", "--bg-center", str(image)])
+
+    def set_monitor(self, name, x, y, width, height, primary=False):
+        """Makes a part of the screen a monitor of its own, in pixels, as a
+        display plugged in would (xrandr --setmonitor); Qt reports each
+        monitor as a screen. The primary holds the screen's one output."""
+        millimetres = lambda pixels: round(pixels * 25.4 / DPI)
+        self.x(["xrandr", "--setmonitor", name,
+                f"{width}/{millimetres(width)}x{height}/{millimetres(height)}+{x}+{y}",
+                "screen" if primary else "none"])
+
+    def delete_monitor(self, name):
+        """Takes a monitor away, as unplugging its display would."""
+        self.x(["xrandr", "--delmonitor", name])
 
     def _compositor_runs(self):
         # A compositing manager owns the selection _NET_WM_CM_S0.

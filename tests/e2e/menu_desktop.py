@@ -16,6 +16,7 @@ from harness import TWIPS_PER_PIXEL, wait_until
 
 # Menu items counted from the top (Down presses) or from the bottom (Up presses).
 SETTINGS = 1
+ALARM = 3
 VERSION = 4
 HELP = 5
 END = -1
@@ -74,6 +75,15 @@ def frame_extents(desktop, window_id):
     reply = desktop.x(["xprop", "-id", str(window_id), "_NET_FRAME_EXTENTS"])
     numbers = re.findall(r"\d+", reply.split("=", 1)[1]) if "=" in reply else []
     return tuple(map(int, numbers)) if len(numbers) == 4 else None
+
+
+def outer_frame(desktop, window_id):
+    """A window's outer frame on the screen, title bar included, in pixels,
+    once the window manager has framed it."""
+    left, right, top, bottom = wait_until(lambda: frame_extents(desktop, window_id), timeout=TIMEOUT,
+                                          what="the window's frame")
+    client = client_geometry(desktop, window_id)
+    return Geometry(client.x - left, client.y - top, client.width + left + right, client.height + top + bottom)
 
 
 def windows_named(desktop, clock, pattern):
