@@ -5,6 +5,7 @@
 
 #include "clock/BackdropSurface.h"
 #include "ui/ChronelContext.h"
+#include "ui/ClockMonitor.h"
 
 #include <QCoreApplication>
 
@@ -15,10 +16,11 @@ void frmChronel::CaptureBackdrop()
     hide();
     QCoreApplication::processEvents();
 
-    // A block as large as the whole screen from the window's corner, which
-    // is rounded as the placement rounds it; the surface keeps the part
-    // that fits.
-    const QRect block(twips_.Point(left_, top_), twips_.Size(platform.ScreenWidth(), platform.ScreenHeight()));
+    // A block as large as the whole screen the clock stands on, from the
+    // window's corner, which is rounded as the placement rounds it; the
+    // surface keeps the part that fits.
+    const QRectF screen = ClockMonitor(context_);
+    const QRect block(twips_.Point(left_, top_), twips_.Size(screen.width(), screen.height()));
     const QPixmap copy = platform.CopyDesktop(block, *this);
     // A failed copy leaves the surface as it was.
     if (!copy.isNull())

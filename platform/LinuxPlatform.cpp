@@ -59,16 +59,6 @@ SetClockResult LinuxPlatform::SetDate(const QString& dateText)
     return clockSetter_.SetDate(dateText);
 }
 
-double LinuxPlatform::ScreenWidth()
-{
-    return ::ScreenWidth();
-}
-
-double LinuxPlatform::ScreenHeight()
-{
-    return ::ScreenHeight();
-}
-
 QList<QRect> LinuxPlatform::ScreenAreas()
 {
     return ::ScreenAreas();

@@ -29,8 +29,6 @@ public:
     QDateTime Now() override;
     SetClockResult SetTime(const QString& timeText) override;
     SetClockResult SetDate(const QString& dateText) override;
-    double ScreenWidth() override;
-    double ScreenHeight() override;
     QList<QRect> ScreenAreas() override;
     double TwipsPerPixelX() override;
     double TwipsPerPixelY() override;

@@ -94,7 +94,8 @@ public:
     // nothing is sent unless it returns true.
     virtual void ExitWindows(ExitRequest request, std::function<bool()> confirm) = 0;
 
-    // Copies a block of the screen, in screen pixels, as it is now. `hidden`
+    // Copies a block of the desktop, in screen pixels, as it is now, across
+    // every monitor the block lies on. `hidden`
     // is the program's window that was just hidden for the copy: the copy is
     // taken once it is really gone from the screen (bounded wait), which is
     // told by drawing the window into an image. A screen that cannot be read
@@ -116,10 +117,6 @@ public:
 
     // Sets the date from "yyyy/mm/dd", keeping the time of day.
     virtual SetClockResult SetDate(const QString& dateText) = 0;
-
-    // The screen's size in twips.
-    virtual double ScreenWidth() = 0;
-    virtual double ScreenHeight() = 0;
 
     // The screens (monitors) that make up the desktop, each its area in
     // pixels, in the coordinates that place windows, the primary screen

@@ -29,11 +29,19 @@ QScreen* PrimaryScreen()
     return QGuiApplication::primaryScreen();
 }
 
+// The desktop's pixels in `area`, given in the coordinates that place
+// windows. A screen grabs in its own coordinates, from the root window on
+// X11: through any one screen the whole desktop is read, every monitor of it,
+// and a block across the edge between two monitors comes whole.
+QPixmap GrabDesktop(QScreen& screen, const QRect& area)
+{
+    const QRect local = area.translated(-screen.geometry().topLeft());
+    return screen.grabWindow(0, local.x(), local.y(), local.width(), local.height());
+}
+
 QImage Grab(QScreen& screen, const QRect& area)
 {
-    return screen.grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    return GrabDesktop(screen, area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Waits until the screen under `hidden` no longer shows what the window
@@ -44,7 +52,7 @@ void WaitUntilGone(QScreen& screen, QWidget& hidden)
     // A window that never was on the screen needs no wait.
     if (!hidden.windowHandle())
         return;
-    const QRect area = hidden.geometry() & screen.geometry();
+    const QRect area = hidden.geometry() & screen.virtualGeometry();
     if (area.isEmpty())
         return;
     const QImage drawn = hidden.grab().toImage().convertToFormat(QImage::Format_RGB32)
@@ -78,10 +86,10 @@ QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden)
     // rest of the screen is not read: a screen-sized image per capture
     // would cost memory and time for nothing.
     const QRect wanted(pixels.topLeft(), pixels.size().boundedTo(hidden.size()));
-    const QRect onScreen = wanted & screen->geometry();
+    const QRect onScreen = wanted & screen->virtualGeometry();
     if (onScreen.isEmpty())
         return {};
-    const QPixmap grabbed = screen->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height());
+    const QPixmap grabbed = GrabDesktop(*screen, onScreen);
     if (grabbed.isNull())
         return {};
     if (onScreen == wanted)
@@ -91,18 +99,6 @@ QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden)
     QPainter painter(&copy);
     painter.drawPixmap(onScreen.topLeft() - wanted.topLeft(), grabbed);
     return copy;
-}
-
-double ScreenWidth()
-{
-    const QScreen* screen = PrimaryScreen();
-    return screen ? screen->geometry().width() * TwipsPerPixelX() : 0;
-}
-
-double ScreenHeight()
-{
-    const QScreen* screen = PrimaryScreen();
-    return screen ? screen->geometry().height() * TwipsPerPixelY() : 0;
 }
 
 QList<QRect> ScreenAreas()

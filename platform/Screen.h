@@ -9,19 +9,15 @@
 
 class QWidget;
 
-// The primary screen: its pixels, its size and resolution, its fonts and the
-// pointer shown over it.
+// The desktop's screens: their pixels and places, the primary's resolution,
+// the fonts and the pointer shown over them.
 
-// The screen's pixels in a block, once `hidden` is off the screen; null when
-// the screen cannot be read. Only the part of the block that `hidden` can
-// show is read (its size from the block's corner); what lies beyond the
-// screen's edges is black. `hidden` is drawn once into an image to tell its
-// own pixels from the desktop's.
+// The desktop's pixels in a block, whichever monitors it lies on, once
+// `hidden` is off the screen; null when the screen cannot be read. Only the
+// part of the block that `hidden` can show is read (its size from the
+// block's corner); what lies beyond the desktop's edges is black. `hidden` is
+// drawn once into an image to tell its own pixels from the desktop's.
 QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden);
-
-// The screen's size in twips; 0 without a screen.
-double ScreenWidth();
-double ScreenHeight();
 
 // Every screen's area in pixels of the desktop, the primary screen first.
 QList<QRect> ScreenAreas();

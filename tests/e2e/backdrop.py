@@ -5,8 +5,11 @@ exactly the desktop under it and nothing else.
     image = coded_wallpaper(desktop.folder, SCREEN_SIZE)
     desktop.set_wallpaper(image)
     ...
-    self.assertEqual(strays(area, coded_pixel), [])
+    assert_shows_the_desktop_under_it(desktop, window, (5, 5))
 """
+
+from harness import wait_until
+from menu_desktop import TIMEOUT, client_geometry
 
 CYAN = (0x00, 0xFF, 0xFF)   # the default text colour
 TEAL = (0x00, 0x80, 0x80)   # the default shadow colour
@@ -77,3 +80,26 @@ def strays(area, background_at, tolerance=3):
 def desktop_share(area, background_at):
     """The share of `area` that is the desktop's own pixel, untouched by text."""
     return sum(colour == background_at(*point) for point, colour in area.items()) / len(area)
+
+
+def assert_shows_the_desktop_under_it(desktop, window, at):
+    """Waits until the clock window stands at `at` (pixels) and shows there
+    its text over the coded wallpaper that lies under it, and nothing else;
+    AssertionError naming the stray pixels when it does not come to that."""
+    def area_now():
+        geometry = client_geometry(desktop, window.id)
+        return geometry, desktop.screenshot().area(geometry.x, geometry.y, geometry.width, geometry.height)
+
+    def settled():
+        geometry, area = area_now()
+        if (geometry.x, geometry.y) != at:
+            return None
+        return area if CYAN in area.values() and not strays(area, coded_pixel) else None
+    try:
+        area = wait_until(settled, timeout=TIMEOUT, what=f"the clock at {at} to show the desktop under it")
+    except AssertionError:
+        geometry, area = area_now()
+        raise AssertionError(f"clock at {geometry}: stray pixels {strays(area, coded_pixel)[:5]}") from None
+    share = desktop_share(area, coded_pixel)
+    if share <= 0.5:
+        raise AssertionError(f"only {share:.0%} of the clock at {at} shows the desktop")

@@ -10,12 +10,14 @@ client area and the frame openbox puts around it, and the calls a mock logged.
 
 import re
 import subprocess
+import time
 from dataclasses import dataclass
 
 from harness import TWIPS_PER_PIXEL, wait_until
 
 # Menu items counted from the top (Down presses) or from the bottom (Up presses).
 SETTINGS = 1
+ADJUST = 2
 ALARM = 3
 VERSION = 4
 HELP = 5
@@ -125,6 +127,23 @@ def choose(desktop, item):
     when negative, that many times Up from the bottom; then Enter."""
     key = "Down" if item > 0 else "Up"
     desktop.x(["xdotool", *(["key", key] * abs(item)), "key", "Return"])
+
+
+def drag(desktop, start, offset, steps=10):
+    """Drags with the left button from a screen point by `offset` pixels, in
+    steps of one motion event each."""
+    (x, y), (dx, dy) = start, offset
+    desktop.x(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"])
+    for step in range(1, steps + 1):
+        to = (x + round(step * dx / steps), y + round(step * dy / steps))
+        desktop.x(["xdotool", "mousemove", *map(str, to)])
+        # The next move waits until this one is on the screen, and a little
+        # longer, so that the clock does not receive several at once and
+        # merge them.
+        wait_until(lambda: desktop.x(["xdotool", "getmouselocation"]).startswith(f"x:{to[0]} y:{to[1]} "),
+                   timeout=TIMEOUT, what="the pointer")
+        time.sleep(0.03)
+    desktop.x(["xdotool", "mouseup", "1"])
 
 
 def settings_dialog(desktop, process):

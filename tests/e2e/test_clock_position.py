@@ -7,7 +7,7 @@ shows starts the clock at the default place."""
 
 import unittest
 
-from backdrop import CYAN, coded_pixel, coded_wallpaper, desktop_share, strays
+from backdrop import assert_shows_the_desktop_under_it, coded_wallpaper
 from harness import SCREEN_SIZE, TWIPS_PER_PIXEL, Desktop, wait_until
 from menu_desktop import TIMEOUT, client_geometry, turn_on_seconds
 
@@ -22,23 +22,6 @@ class RealPosition(unittest.TestCase):
         self.addCleanup(self.desktop.__exit__, None, None, None)
         self.desktop.set_wallpaper(coded_wallpaper(self.desktop.folder, SCREEN_SIZE))
 
-    def assert_shows_the_desktop_under_it(self, window, at):
-        """The clock stands at `at` and shows there its text over the desktop
-        that lies under it, and nothing else."""
-        def settled():
-            geometry = client_geometry(self.desktop, window.id)
-            if (geometry.x, geometry.y) != at:
-                return None
-            area = self.desktop.screenshot().area(geometry.x, geometry.y, geometry.width, geometry.height)
-            return area if CYAN in area.values() and not strays(area, coded_pixel) else None
-        try:
-            area = wait_until(settled, timeout=TIMEOUT, what=f"the clock at {at} to show the desktop under it")
-        except AssertionError:
-            geometry = client_geometry(self.desktop, window.id)
-            area = self.desktop.screenshot().area(geometry.x, geometry.y, geometry.width, geometry.height)
-            self.fail(f"clock at {geometry}: stray pixels {strays(area, coded_pixel)[:5]}")
-        self.assertGreater(desktop_share(area, coded_pixel), 0.5)
-
     def stop_and_read_place(self, clock):
         """Ends the clock with SIGTERM; the stored Left and Top, twips."""
         self.desktop.signal(clock)
@@ -49,9 +32,9 @@ class RealPosition(unittest.TestCase):
     def test_moved_by_the_window_manager_the_clock_copies_and_stores_its_new_place(self):
         clock = self.desktop.start_chronel()
         window = self.desktop.wait_for_clock(clock)
-        self.assert_shows_the_desktop_under_it(window, (5, 5))
+        assert_shows_the_desktop_under_it(self.desktop, window, (5, 5))
         self.desktop.x(["xdotool", "windowmove", window.id, "300", "200"])
-        self.assert_shows_the_desktop_under_it(window, (300, 200))
+        assert_shows_the_desktop_under_it(self.desktop, window, (300, 200))
         self.assertEqual(self.stop_and_read_place(clock), (300 * TWIPS_PER_PIXEL, 200 * TWIPS_PER_PIXEL))
 
     def test_a_widened_clock_kept_on_the_screen_copies_the_desktop_where_it_stands(self):
@@ -62,20 +45,20 @@ class RealPosition(unittest.TestCase):
         self.desktop.seed_store(f"[Start]\nLeft={left * TWIPS_PER_PIXEL}\nTop={300 * TWIPS_PER_PIXEL}\n")
         clock = self.desktop.start_chronel()
         window = self.desktop.wait_for_clock(clock)
-        self.assert_shows_the_desktop_under_it(window, (left, 300))
+        assert_shows_the_desktop_under_it(self.desktop, window, (left, 300))
 
         turn_on_seconds(self.desktop, clock, (left + 10, 310))
         grown = wait_until(lambda: (g := client_geometry(self.desktop, window.id)).width > width and g,
                            timeout=TIMEOUT, what="the clock to grow")
         self.assertEqual(grown.x + grown.width, SCREEN_SIZE[0], "openbox let the clock reach past the screen")
-        self.assert_shows_the_desktop_under_it(window, (grown.x, 300))
+        assert_shows_the_desktop_under_it(self.desktop, window, (grown.x, 300))
         self.assertEqual(self.stop_and_read_place(clock), (grown.x * TWIPS_PER_PIXEL, 300 * TWIPS_PER_PIXEL))
 
     def test_a_store_wholly_off_the_screen_starts_at_the_default_place(self):
         self.desktop.seed_store("[Start]\nLeft=30000\nTop=20000\n")
         clock = self.desktop.start_chronel()
         window = self.desktop.wait_for_clock(clock)
-        self.assert_shows_the_desktop_under_it(window, (80 // TWIPS_PER_PIXEL, 80 // TWIPS_PER_PIXEL))
+        assert_shows_the_desktop_under_it(self.desktop, window, (80 // TWIPS_PER_PIXEL, 80 // TWIPS_PER_PIXEL))
         self.assertEqual(self.stop_and_read_place(clock), (80, 80))
 
 

@@ -6,11 +6,10 @@ save first, the clock asks before it calls logind, and calls nothing on no.
 Each test proves first that the clock can reach nothing but its own mock
 buses."""
 
-import time
 import unittest
 
 from harness import TWIPS_PER_PIXEL, Desktop, wait_until
-from menu_desktop import (END, SESSION_ID, TIMEOUT, calls, choose, client_geometry, clock_shown, open_menu,
+from menu_desktop import (END, SESSION_ID, TIMEOUT, calls, choose, client_geometry, clock_shown, drag, open_menu,
                           start_clock, wait_for_call)
 
 LOGIND = "org.freedesktop.login1"
@@ -67,18 +66,7 @@ class DesktopTest(unittest.TestCase):
 class DragTest(DesktopTest):
     def test_a_drag_moves_the_window_and_end_stores_its_place(self):
         steps, dx, dy = 10, 24, 16
-        x, y = self.clock.text
-        self.desktop.x(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"])
-        for step in range(1, steps + 1):
-            to = (x + step * dx, y + step * dy)
-            self.desktop.x(["xdotool", "mousemove", *map(str, to)])
-            # One motion event per step: the next move waits until this one is
-            # on the screen, and a little longer, so that the clock does not
-            # receive several at once and merge them.
-            wait_until(lambda: self.desktop.x(["xdotool", "getmouselocation"]).startswith(f"x:{to[0]} y:{to[1]} "),
-                       timeout=TIMEOUT, what="the pointer")
-            time.sleep(0.03)
-        self.desktop.x(["xdotool", "mouseup", "1"])
+        drag(self.desktop, self.clock.text, (steps * dx, steps * dy), steps)
         start = self.clock.geometry
         target = (start.x + steps * dx, start.y + steps * dy)
 

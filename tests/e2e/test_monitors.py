@@ -1,12 +1,16 @@
 """Two monitors side by side, 1280 x 800 pixels each, made of one screen of
-2560 x 800 with xrandr; the left one is the primary. The dialogs and the
-message window stand on the monitor that holds the clock, and the placement
-rules keep them inside that monitor's edges."""
+2560 x 800 with xrandr; the left one is the primary. The clock shows the
+desktop under it on either monitor and across the edge between them, pixel
+for pixel on a coded wallpaper. The dialogs and the message window stand on
+the monitor that holds the clock, and the placement rules keep them inside
+that monitor's edges."""
 
 import unittest
 
+from backdrop import assert_shows_the_desktop_under_it, coded_wallpaper
 from harness import TWIPS_PER_PIXEL, Desktop, wait_until
-from menu_desktop import ALARM, SETTINGS, TIMEOUT, choose, open_menu, outer_frame, start_clock, windows_named
+from menu_desktop import (ADJUST, ALARM, SETTINGS, TIMEOUT, choose, drag, open_menu, outer_frame, start_clock,
+                          windows_named)
 
 LEFT = ("left", 0, 0, 1280, 800)
 RIGHT = ("right", 1280, 0, 1280, 800)
@@ -19,6 +23,7 @@ class Monitors(unittest.TestCase):
         self.desktop = Desktop(screen_size=(2560, 800), monitors=(LEFT, RIGHT))
         self.desktop.__enter__()
         self.addCleanup(self.desktop.__exit__, None, None, None)
+        self.desktop.set_wallpaper(coded_wallpaper(self.desktop.folder, self.desktop.screen_size))
 
     def place_clock(self, left, top):
         """The clock's place in the store before it starts, pixels."""
@@ -39,6 +44,30 @@ class Monitors(unittest.TestCase):
         self.assertLessEqual(frame.x + frame.width, x + width, frame)
         self.assertGreaterEqual(frame.y, y, frame)
         self.assertLessEqual(frame.y + frame.height, y + height, frame)
+
+    def test_the_clock_on_the_right_monitor_shows_the_desktop_under_it(self):
+        self.place_clock(1800, 100)
+        clock = start_clock(self.desktop)
+        assert_shows_the_desktop_under_it(self.desktop, clock.window, (1800, 100))
+
+    def test_a_clock_across_the_edge_between_the_monitors_shows_the_desktop_under_it(self):
+        self.place_clock(1230, 300)
+        clock = start_clock(self.desktop)
+        self.assertGreater(clock.geometry.x + clock.geometry.width, 1280 + 20, clock.geometry)
+        assert_shows_the_desktop_under_it(self.desktop, clock.window, (1230, 300))
+
+    def test_dragged_to_the_right_monitor_the_clock_shows_the_desktop_there_and_its_dialog_keeps_to_it(self):
+        clock = start_clock(self.desktop)
+        start = (clock.geometry.x, clock.geometry.y)
+        drag(self.desktop, clock.text, (2150 - start[0], 600 - start[1]))
+        assert_shows_the_desktop_under_it(self.desktop, clock.window, (2150, 600))
+        # The clock-set dialog does not fit below the clock: it stands right
+        # above it, at the click's x, which the right monitor has room for.
+        click = (2160, 600 + clock.geometry.height // 2)
+        frame = self.open_dialog(clock, ADJUST, "時計合わせ", click)
+        self.assertEqual(frame.y + frame.height, 600, frame)
+        self.assertLessEqual(abs(frame.x - click[0]), 1, frame)
+        self.assert_on_right_monitor(frame)
 
     def test_the_settings_dialog_opens_under_the_clock_on_the_right_monitor(self):
         self.place_clock(1800, 100)

@@ -72,16 +72,6 @@ SetClockResult FakePlatform::SetDate(const QString& dateText)
     return setDateResult;
 }
 
-double FakePlatform::ScreenWidth()
-{
-    return screenWidth;
-}
-
-double FakePlatform::ScreenHeight()
-{
-    return screenHeight;
-}
-
 QList<QRect> FakePlatform::ScreenAreas()
 {
     return screenAreas;

@@ -24,8 +24,6 @@ public:
     QDateTime Now() override;
     SetClockResult SetTime(const QString& timeText) override;
     SetClockResult SetDate(const QString& dateText) override;
-    double ScreenWidth() override;
-    double ScreenHeight() override;
     QList<QRect> ScreenAreas() override;
     double TwipsPerPixelX() override;
     double TwipsPerPixelY() override;
@@ -55,8 +53,6 @@ public:
     QList<QDateTime> laterNows;
     double twipsPerPixelX = 15;
     double twipsPerPixelY = 15;
-    double screenWidth = 1024 * 15.0;  // twips
-    double screenHeight = 768 * 15.0;  // twips
     QList<QRect> screenAreas{QRect(0, 0, 1024, 768)}; // pixels
     QStringList fonts{QStringLiteral("Arial"), QStringLiteral("ＭＳ ゴシック")};
     QMargins windowFrame;              // pixels

@@ -277,13 +277,21 @@ void tst_frmChronel::captureCopiesAScreenSizedBlockFromTheWindow_data()
     QTest::addColumn<double>("twipsPerPixel");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("top");
+    QTest::addColumn<QList<QRect>>("screens"); // pixels, the primary first
     QTest::addColumn<QRect>("block");
-    QTest::newRow("96 DPI at the default place") << 15.0 << "80" << "80" << QRect(5, 5, 1024, 768);
-    QTest::newRow("120 DPI at the default place") << 12.0 << "80" << "80" << QRect(7, 7, 1280, 960);
-    QTest::newRow("halves go to the even pixel") << 15.0 << "37.5" << "52.5" << QRect(2, 4, 1024, 768);
-    QTest::newRow("half a pixel below row 6") << 15.0 << "80" << "97.5" << QRect(5, 6, 1024, 768);
-    QTest::newRow("halves at 120 DPI") << 12.0 << "54" << "66" << QRect(4, 6, 1280, 960);
-    QTest::newRow("partly off the screen's top left") << 15.0 << "-300" << "-150" << QRect(-20, -10, 1024, 768);
+    const QList<QRect> one{QRect(0, 0, 1024, 768)};
+    const QList<QRect> two{QRect(0, 0, 1024, 768), QRect(1024, 0, 1280, 1024)};
+    QTest::newRow("96 DPI at the default place") << 15.0 << "80" << "80" << one << QRect(5, 5, 1024, 768);
+    QTest::newRow("120 DPI at the default place") << 12.0 << "80" << "80" << one << QRect(7, 7, 1024, 768);
+    QTest::newRow("halves go to the even pixel") << 15.0 << "37.5" << "52.5" << one << QRect(2, 4, 1024, 768);
+    QTest::newRow("half a pixel below row 6") << 15.0 << "80" << "97.5" << one << QRect(5, 6, 1024, 768);
+    QTest::newRow("halves at 120 DPI") << 12.0 << "54" << "66" << one << QRect(4, 6, 1024, 768);
+    QTest::newRow("partly off the screen's top left")
+        << 15.0 << "-300" << "-150" << one << QRect(-20, -10, 1024, 768);
+    // The screen is the one the clock stands on.
+    QTest::newRow("on the second, larger screen") << 15.0 << "18000" << "1500" << two << QRect(1200, 100, 1280, 1024);
+    QTest::newRow("across the edge, mostly on the primary")
+        << 15.0 << "13800" << "1500" << two << QRect(920, 100, 1024, 768);
 }
 
 void tst_frmChronel::captureCopiesAScreenSizedBlockFromTheWindow()
@@ -291,9 +299,10 @@ void tst_frmChronel::captureCopiesAScreenSizedBlockFromTheWindow()
     QFETCH(double, twipsPerPixel);
     QFETCH(QString, left);
     QFETCH(QString, top);
+    QFETCH(QList<QRect>, screens);
     QFETCH(QRect, block);
-    // The fake screen is 1024 x 768 pixels of 15 twips.
-    ClockWorld world({{QStringLiteral("Start/Left"), left}, {QStringLiteral("Start/Top"), top}}, twipsPerPixel);
+    ClockWorld world({{QStringLiteral("Start/Left"), left}, {QStringLiteral("Start/Top"), top}}, twipsPerPixel,
+                     screens);
     QCOMPARE(world.platform.desktopCopies, QList<QRect>{block});
     // The window stands where its copy was taken: the text shows the desktop
     // that lies under it, not the row next to it.
