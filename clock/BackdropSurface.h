@@ -17,6 +17,11 @@ public:
     // is kept.
     void DrawCopy(const QPixmap& copy);
 
+    // A transparent box draws neither a copy nor its background: in a
+    // translucent window the desktop itself shows through it. The copy it
+    // held is dropped.
+    void SetTransparent(bool transparent);
+
     const QPixmap& Surface() const { return surface_; }
 
 protected:

@@ -1,5 +1,6 @@
-// The clock's background is a still copy of the desktop under it, taken while
-// the window is hidden, so the text seems to stand on the desktop itself.
+// Without a compositing manager the clock's background is a still copy of
+// the desktop under it, taken while the window is hidden, so the text seems
+// to stand on the desktop itself.
 
 #include "clock/frmChronel.h"
 
@@ -12,6 +13,16 @@
 void frmChronel::CaptureBackdrop()
 {
     Platform& platform = context_.platform;
+    // Under a compositing manager the desktop shows through the window, live:
+    // there is nothing to copy, and hiding the window would only make it
+    // flicker. At start-up this is still the window's first appearance.
+    if (liveDesktop_) {
+        if (!isVisible()) {
+            platform.SkipTaskbar(*this);
+            show();
+        }
+        return;
+    }
     capturing_ = true;
     hide();
     QCoreApplication::processEvents();
@@ -22,6 +33,7 @@ void frmChronel::CaptureBackdrop()
     const QRectF screen = ClockMonitor(context_);
     const QRect block(twips_.Point(left_, top_), twips_.Size(screen.width(), screen.height()));
     const QPixmap copy = platform.CopyDesktop(block, *this);
+    desktopChanged_ = false;
     // A failed copy leaves the surface as it was.
     if (!copy.isNull())
         picChronel->DrawCopy(copy);

@@ -65,24 +65,3 @@ void frmChronel::KeepReachable()
     top_ = DefaultWindowEdge;
     ApplyGeometry();
 }
-
-void frmChronel::FollowDesktop()
-{
-    if (closing_)
-        return;
-    // Not while the text is pressed: a drag moves the window itself, and its
-    // release takes the copy. Nor inside a copy, which runs pending events.
-    if (DragCountdown != -1 || capturing_) {
-        followPending_ = true;
-        return;
-    }
-    followPending_ = false;
-    if (AdoptRealPosition())
-        CaptureBackdrop();
-}
-
-void frmChronel::ResumeFollowing()
-{
-    if (followPending_)
-        followDesktop_->start();
-}

@@ -29,7 +29,8 @@ constexpr quint32 DesignClockColor = 0xFFFF00;
 constexpr quint32 DesignShadowColor = 0x808000;
 
 // A window manager's move comes as a burst of events (every step of an
-// Alt+drag); the clock follows once the burst has been over this long, ms.
+// Alt+drag), a new wallpaper as two property changes and a repaint; the
+// clock follows once the burst has been over this long, ms.
 constexpr int DesktopSettleMs = 150;
 
 // The labels size themselves to their caption.
@@ -122,6 +123,14 @@ bool frmChronel::Load()
     SetTickInterval(TimerIntervalFor(context_.settings.FormatCode));
     LayoutClock();
     KeepReachable();
+    // From here on a new wallpaper, a changed screen, or a compositing
+    // manager that starts or stops is followed, once its burst of events is
+    // over.
+    platform.OnDesktopChange([this] {
+        desktopChanged_ = true;
+        followDesktop_->start();
+    });
+    UseLiveDesktop(platform.DesktopComposited());
     CaptureBackdrop();
     DragCountdown = -1;
     context_.appState.HelpFilePath = companions + QStringLiteral("chronel.hlp");

@@ -114,10 +114,16 @@ private:
     // Takes the window's real place as Left and Top; true when it differed.
     bool AdoptRealPosition();
     void KeepReachable();
-    // What follows a move by the window manager: the place is taken over
-    // and the copy taken there.
+    // What follows a change of the desktop or a move by the window manager:
+    // the mode is the one the desktop allows, the place is the real one, and
+    // without a compositing manager the copy is taken again.
     void FollowDesktop();
     void ResumeFollowing();
+    // Live: under a compositing manager the window is translucent and shows
+    // the desktop itself; otherwise it stands on a copy. The native window is
+    // made anew when the mode changes; in copy mode it is left hidden for the
+    // copy to show it.
+    void UseLiveDesktop(bool live);
     bool ForwardLabelMouse(QEvent& event);
     void RunMenuCycle(float x);
     void QuickExit(ExitRequest request);
@@ -130,8 +136,12 @@ private:
     std::unique_ptr<frmMenu> menu_;
     MenuPopup popupMenu_;
     QTimer* tickPhase_;
-    // Runs FollowDesktop once a burst of moves by the window manager is over.
+    // Runs FollowDesktop once a burst of moves by the window manager, or of
+    // events that the desktop changed, is over.
     QTimer* followDesktop_;
+    bool liveDesktop_ = false;
+    // The desktop's picture changed since the last copy.
+    bool desktopChanged_ = false;
     // FollowDesktop came while the text was pressed or a copy was being
     // taken, and runs again when that is over.
     bool followPending_ = false;

@@ -33,6 +33,16 @@ void LinuxPlatform::ExitWindows(ExitRequest request, std::function<bool()> confi
     sessionExit_.ExitWindows(request, std::move(confirm));
 }
 
+bool LinuxPlatform::DesktopComposited()
+{
+    return ::DesktopComposited();
+}
+
+void LinuxPlatform::OnDesktopChange(std::function<void()> changed)
+{
+    desktop_.OnDesktopChange(std::move(changed));
+}
+
 QPixmap LinuxPlatform::CopyDesktop(const QRect& pixels, QWidget& hidden)
 {
     return ::CopyDesktop(pixels, hidden);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopWatcher.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
 #include "platform/IniSettingsBackend.h"
@@ -23,6 +24,8 @@ public:
     void Beep() override;
     void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command) override;
     void ExitWindows(ExitRequest request, std::function<bool()> confirm) override;
+    bool DesktopComposited() override;
+    void OnDesktopChange(std::function<void()> changed) override;
     QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
@@ -50,6 +53,7 @@ private:
     HelpViewer help_;
     SessionExit sessionExit_;
     SessionEndWatcher sessionEnd_;
+    DesktopWatcher desktop_;
     SystemClockSetter clockSetter_;
     InstanceLock instanceLock_;
     IniSettingsBackend store_;

@@ -94,6 +94,18 @@ public:
     // nothing is sent unless it returns true.
     virtual void ExitWindows(ExitRequest request, std::function<bool()> confirm) = 0;
 
+    // Whether a compositing manager draws the desktop, so that a translucent
+    // window shows, live, whatever lies behind it (on X11: the
+    // _NET_WM_CM_S<screen> selection has an owner; a Wayland session always
+    // composites).
+    virtual bool DesktopComposited() = 0;
+
+    // Calls `changed` on the event thread whenever the desktop's picture may
+    // have changed without the program: a wallpaper was set, a screen came,
+    // went or changed its size, a compositing manager started or stopped.
+    // Calls come as the events do, often several for one change.
+    virtual void OnDesktopChange(std::function<void()> changed) = 0;
+
     // Copies a block of the desktop, in screen pixels, as it is now, across
     // every monitor the block lies on. `hidden`
     // is the program's window that was just hidden for the copy: the copy is

@@ -55,8 +55,11 @@ void WaitUntilGone(QScreen& screen, QWidget& hidden)
     const QRect area = hidden.geometry() & screen.virtualGeometry();
     if (area.isEmpty())
         return;
+    // Both images count device pixels.
+    const qreal ratio = hidden.devicePixelRatioF();
+    const QRect inWindow = area.translated(-hidden.geometry().topLeft());
     const QImage drawn = hidden.grab().toImage().convertToFormat(QImage::Format_RGB32)
-                             .copy(area.translated(-hidden.geometry().topLeft()));
+                             .copy(QRect(inWindow.topLeft() * ratio, inWindow.size() * ratio));
     QImage previous;
     QElapsedTimer waited;
     waited.start();
@@ -94,7 +97,9 @@ QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden)
         return {};
     if (onScreen == wanted)
         return grabbed;
-    QPixmap copy(wanted.size());
+    const qreal ratio = grabbed.devicePixelRatio();
+    QPixmap copy(wanted.size() * ratio);
+    copy.setDevicePixelRatio(ratio);
     copy.fill(Qt::black);
     QPainter painter(&copy);
     painter.drawPixmap(onScreen.topLeft() - wanted.topLeft(), grabbed);

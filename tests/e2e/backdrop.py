@@ -82,24 +82,41 @@ def desktop_share(area, background_at):
     return sum(colour == background_at(*point) for point, colour in area.items()) / len(area)
 
 
+def away_from_pointer(area, pointer):
+    """`area` without the pixels where the pointer may be drawn: Xvfb draws
+    it into the screen's memory."""
+    px, py = pointer
+    return {(x, y): colour for (x, y), colour in area.items() if not (-16 <= x - px <= 24 and -16 <= y - py <= 32)}
+
+
+def wait_until_clock_shows(desktop, window_id, background_at, what, timeout=20):
+    """Waits until the window `window_id` shows text (the text colour at
+    least) and, around it, only `background_at(x, y)` or mixes of it with
+    text and shadow, the desktop's own pixels making at least half of it.
+    Returns the window's geometry and pixels (without the pointer's). Fails
+    with the first stray pixels when it never does."""
+    def shown():
+        geometry = client_geometry(desktop, window_id)
+        area = desktop.screenshot().area(geometry.x, geometry.y, geometry.width, geometry.height)
+        return geometry, away_from_pointer(area, desktop.pointer())
+
+    def shows():
+        geometry, area = shown()
+        if CYAN not in area.values() or desktop_share(area, background_at) <= 0.5:
+            return None
+        return None if strays(area, background_at) else (geometry, area)
+    try:
+        return wait_until(shows, timeout=timeout, what=what)
+    except AssertionError:
+        geometry, area = shown()
+        raise AssertionError(f"timed out waiting for {what}: the clock at {geometry} shows "
+                             f"{strays(area, background_at)[:5]}") from None
+
+
 def assert_shows_the_desktop_under_it(desktop, window, at):
     """Waits until the clock window stands at `at` (pixels) and shows there
     its text over the coded wallpaper that lies under it, and nothing else;
     AssertionError naming the stray pixels when it does not come to that."""
-    def area_now():
-        geometry = client_geometry(desktop, window.id)
-        return geometry, desktop.screenshot().area(geometry.x, geometry.y, geometry.width, geometry.height)
-
-    def settled():
-        geometry, area = area_now()
-        if (geometry.x, geometry.y) != at:
-            return None
-        return area if CYAN in area.values() and not strays(area, coded_pixel) else None
-    try:
-        area = wait_until(settled, timeout=TIMEOUT, what=f"the clock at {at} to show the desktop under it")
-    except AssertionError:
-        geometry, area = area_now()
-        raise AssertionError(f"clock at {geometry}: stray pixels {strays(area, coded_pixel)[:5]}") from None
-    share = desktop_share(area, coded_pixel)
-    if share <= 0.5:
-        raise AssertionError(f"only {share:.0%} of the clock at {at} shows the desktop")
+    wait_until(lambda: (lambda g: (g.x, g.y))(client_geometry(desktop, window.id)) == at, timeout=TIMEOUT,
+               what=f"the clock at {at}")
+    wait_until_clock_shows(desktop, window.id, coded_pixel, f"the desktop under the clock at {at}", timeout=TIMEOUT)

@@ -94,6 +94,24 @@ x.XSetCloseDownMode(d, 1)
 x.XCloseDisplay(d)
 """
 
+# Exposes the whole root window, as a wallpaper setter that draws the root
+# itself does: xcompmgr repaints the desktop only then, not when the root's
+# wallpaper properties change.
+EXPOSE_ROOT = r"""
+import ctypes
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+P = ctypes.c_void_p
+x.XOpenDisplay.restype = P
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [P]
+x.XClearArea.argtypes = [P, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint, ctypes.c_int]
+x.XCloseDisplay.argtypes = [P]
+d = x.XOpenDisplay(None)
+x.XClearArea(d, x.XDefaultRootWindow(d), 0, 0, 0, 0, 1)
+x.XCloseDisplay(d)
+"""
+
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -192,6 +210,13 @@ class Window:
         return [atom.strip() for atom in atoms.split(",") if atom.strip()]
 
 
+    def depth(self):
+        """Bits per pixel of the window: 32 for a translucent one, 24 for an
+        opaque one; 0 for a window that has gone meanwhile."""
+        out = self._ask(["xwininfo", "-id", self.id])
+        depth = [line.split(":", 1)[1].strip() for line in out.splitlines() if line.strip().startswith("Depth:")]
+        return int(depth[0]) if depth else 0
+
     def _ask(self, command):
         result = subprocess.run(command, env=self.desktop.env, stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL, timeout=HANG_GUARD)
@@ -263,8 +288,14 @@ class Desktop(contextlib.ExitStack):
 
     def _start_x(self):
         read_end, write_end = os.pipe()
+        # The screen's memory is kept in a file, which screenshots read: it
+        # is what a monitor would show. An image read from the X server
+        # drops the alpha of translucent windows under a compositing
+        # manager and shows them on black.
+        (self.folder / "screen").mkdir(mode=0o700)
         self._x_server = self._spawn("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                              f"{self.screen_size[0]}x{self.screen_size[1]}x24", "-dpi", str(DPI),
+                             "-fbdir", str(self.folder / "screen"),
                              "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as reader:
@@ -280,9 +311,22 @@ class Desktop(contextlib.ExitStack):
         wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x(["xprop", "-root"]),
                    timeout=10, what="openbox to manage the screen")
         self._wait_until_openbox_frames()
+        # Xvfb draws the pointer into the screen's memory, which screenshots
+        # read: it waits in the corner until a test moves it.
+        self.x(["xdotool", "mousemove", str(self.screen_size[0] - 1), str(self.screen_size[1] - 1)])
         if self.compositor:
-            self._spawn("xcompmgr", ["xcompmgr"])
-            wait_until(self._compositor_runs, timeout=10, what="xcompmgr to take the screen")
+            self.start_compositor()
+
+    def start_compositor(self):
+        """Starts xcompmgr and waits until it composites the screen."""
+        self._xcompmgr = self._spawn("xcompmgr", ["xcompmgr"])
+        wait_until(self._compositor_runs, timeout=10, what="xcompmgr to take the screen")
+
+    def stop_compositor(self):
+        """Ends xcompmgr and waits until the screen is no longer composited."""
+        self._xcompmgr.terminate()
+        self._xcompmgr.wait(timeout=HANG_GUARD)
+        wait_until(lambda: not self._compositor_runs(), timeout=10, what="xcompmgr to let go of the screen")
 
     def _wait_until_openbox_frames(self, attempts=10):
         """Openbox is ready once it frames a probe window. A window mapped in
@@ -318,6 +362,7 @@ class Desktop(contextlib.ExitStack):
         ESETROOT_PMAP_ID. An image of the screen's size lies pixel for pixel
         on it, across all its monitors."""
         self.x(["feh", "--no-fehbg", "--no-xinerama", "--bg-center", str(image)])
+        subprocess.run([sys.executable, "-c", EXPOSE_ROOT], env=self.env, check=True, timeout=HANG_GUARD)
 
     def set_monitor(self, name, x, y, width, height, primary=False):
         """Makes a part of the screen a monitor of its own, in pixels, as a
@@ -499,6 +544,11 @@ class Desktop(contextlib.ExitStack):
         except subprocess.TimeoutExpired:
             raise AssertionError(f"chronel did not end within {timeout} s") from None
 
+    def pointer(self):
+        """Where the pointer is, in screen pixels."""
+        fields = dict(field.split(":", 1) for field in self.x(["xdotool", "getmouselocation"]).split())
+        return int(fields["x"]), int(fields["y"])
+
     def click(self, x, y, button=1):
         """Moves the pointer to a screen position and clicks there."""
         self.x(["xdotool", "mousemove", str(x), str(y), "click", str(button)])
@@ -515,8 +565,9 @@ class Desktop(contextlib.ExitStack):
         self.store_file().write_text(text, encoding="utf-8")
 
     def screenshot(self, name="screen"):
+        """The screen as it is now (Xvfb's screen memory, an XWD image)."""
         path = self.folder / f"{name}.xwd"
-        self.x(["xwd", "-root", "-silent", "-out", str(path)])
+        shutil.copyfile(self.folder / "screen" / "Xvfb_screen0", path)
         return Screenshot(path)
 
     def label_size(self, family, points, text):

@@ -31,6 +31,16 @@ void FakePlatform::ExitWindows(ExitRequest request, std::function<bool()> confir
     calls << QStringLiteral("ExitWindows %1").arg(static_cast<int>(request));
 }
 
+bool FakePlatform::DesktopComposited()
+{
+    return composited;
+}
+
+void FakePlatform::OnDesktopChange(std::function<void()> changed)
+{
+    desktopChange = std::move(changed);
+}
+
 QPixmap FakePlatform::CopyDesktop(const QRect& pixels, QWidget&)
 {
     calls << QStringLiteral("CopyDesktop %1,%2 %3x%4").arg(pixels.x()).arg(pixels.y()).arg(pixels.width()).arg(pixels.height());

@@ -18,6 +18,8 @@ public:
     void Beep() override;
     void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command) override;
     void ExitWindows(ExitRequest request, std::function<bool()> confirm) override;
+    bool DesktopComposited() override;
+    void OnDesktopChange(std::function<void()> changed) override;
     QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
@@ -67,6 +69,8 @@ public:
     bool sessionManager = true;
     QString currentDirectory = QStringLiteral("/opt/chronel");
     InMemoryStore store;
+    bool composited = false;           // a compositing manager runs
+    std::function<void()> desktopChange; // what the clock gave OnDesktopChange
     QPixmap desktop;                   // what CopyDesktop returns
     QList<QRect> desktopCopies;        // the blocks asked for
     std::function<void()> onCopyDesktop; // runs inside CopyDesktop, before it answers

@@ -1,0 +1,72 @@
+// The clock follows the desktop it stands on. Under a compositing manager it
+// is a translucent window that shows the desktop live; without one it shows
+// a copy, taken again when the wallpaper or the screen changes. Either mode
+// starts by itself when a compositing manager starts or stops.
+
+#include "clock/frmChronel.h"
+
+#include "clock/BackdropSurface.h"
+#include "ui/ChronelContext.h"
+
+#include <QLabel>
+#include <QTimer>
+
+void frmChronel::FollowDesktop()
+{
+    if (closing_)
+        return;
+    // Not while the text is pressed: a hidden or remade window would lose the
+    // pointer, a drag moves the window itself, and a release takes the copy.
+    // Nor inside a copy, which runs pending events.
+    if (DragCountdown != -1 || capturing_) {
+        followPending_ = true;
+        return;
+    }
+    followPending_ = false;
+    const bool live = context_.platform.DesktopComposited();
+    const bool switched = live != liveDesktop_;
+    if (switched)
+        UseLiveDesktop(live);
+    const bool moved = AdoptRealPosition();
+    if (!liveDesktop_ && (switched || moved || desktopChanged_))
+        CaptureBackdrop();
+}
+
+void frmChronel::ResumeFollowing()
+{
+    if (followPending_)
+        followDesktop_->start();
+}
+
+void frmChronel::UseLiveDesktop(bool live)
+{
+    liveDesktop_ = live;
+    const bool shown = isVisible();
+    // The visual of a native window is chosen when it is made: 32-bit with
+    // alpha for a translucent one.
+    if (testAttribute(Qt::WA_WState_Created)) {
+        hide();
+        destroy();
+        // The new native window asks for the same place, so that the window
+        // manager does not choose one.
+        ApplyGeometry();
+    }
+    setAttribute(Qt::WA_TranslucentBackground, live);
+    if (!live)
+        setAttribute(Qt::WA_NoSystemBackground, false);
+    setAutoFillBackground(!live);
+    picChronel->SetTransparent(live);
+    // The text is antialiased whatever the desktop's font settings say; over
+    // a translucent background in grey only, as the colour fringes of
+    // subpixel antialiasing would show against whatever lies behind.
+    for (QLabel* label : {lblChronel, lblShadow}) {
+        QFont font = label->font();
+        font.setStyleStrategy(live ? QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias)
+                                   : QFont::PreferAntialias);
+        label->setFont(font);
+    }
+    if (live && shown) {
+        context_.platform.SkipTaskbar(*this);
+        show();
+    }
+}
