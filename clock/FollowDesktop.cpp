@@ -24,12 +24,19 @@ void frmChronel::FollowDesktop()
     }
     followPending_ = false;
     const bool live = context_.platform.DesktopComposited();
-    const bool switched = live != liveDesktop_;
-    if (switched)
+    if (live != liveDesktop_) {
+        // The window made anew stands where it was asked to; the window
+        // manager is still framing it, so where the X server has it now
+        // means nothing yet.
         UseLiveDesktop(live);
-    const bool moved = AdoptRealPosition();
-    if (!liveDesktop_ && (switched || moved || desktopChanged_))
-        CaptureBackdrop();
+        if (!liveDesktop_)
+            CaptureBackdrop();
+        return;
+    }
+    if (AdoptRealPosition() || desktopChanged_) {
+        if (!liveDesktop_)
+            CaptureBackdrop();
+    }
 }
 
 void frmChronel::ResumeFollowing()
