@@ -8,9 +8,12 @@ format 4 (1000 ms tick, redraw once a minute) and format 5 (100 ms tick,
 redraw once a second). Prints, for each: CPU time per hour summed over all
 its threads (from /proc/PID/task/*/schedstat, counted after the first window),
 resident memory at the end, the time from exec to its first shown window,
-and the ratios the targets are stated in.
+and the ratios the targets are stated in. It does so twice, on a desktop
+without a compositing manager (the clock stands on a copy of the desktop)
+and under xcompmgr (the clock is a translucent window), unless --desktop
+names one.
 
-    bench/idle_cost.py [--build build] [--seconds 60]
+    bench/idle_cost.py [--build build] [--seconds 60] [--desktop plain|composited|both]
 """
 
 import argparse
@@ -86,13 +89,9 @@ class Run:
             self.first_window = time.monotonic() - started
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", default=str(ROOT / "build"))
-    parser.add_argument("--seconds", type=float, default=60)
-    args = parser.parse_args()
-    build = Path(args.build)
-
+def measure(build, seconds, compositor):
+    """One run of every program side by side on a desktop of its own, with
+    xcompmgr when `compositor`; prints its table and ratios."""
     folder = Path(tempfile.mkdtemp(prefix="chronel-idle-"))
     runs = []
     helpers = []
@@ -112,6 +111,10 @@ def main():
                 "DBUS_SESSION_BUS_ADDRESS": dead_bus, "DBUS_SYSTEM_BUS_ADDRESS": dead_bus}
         helpers.append(subprocess.Popen(["openbox", "--sm-disable"], env=base, stderr=subprocess.DEVNULL))
         time.sleep(1)
+        if compositor:
+            # The clock finds it at its start and is translucent from the first.
+            helpers.append(subprocess.Popen(["xcompmgr"], env=base, stderr=subprocess.DEVNULL))
+            time.sleep(1)
 
         (folder / "conky.conf").write_text(CONKY_CONFIG)
         runs.append(Run("xclock -digital -update 1", ["xclock", "-digital", "-update", "1"], base))
@@ -132,13 +135,14 @@ def main():
         time.sleep(2)  # past start-up work
         begin = {run.name: cpu_ns(run.process.pid) for run in runs}
         started = time.monotonic()
-        time.sleep(args.seconds)
+        time.sleep(seconds)
         span = time.monotonic() - started
         per_hour = {run.name: (cpu_ns(run.process.pid) - begin[run.name]) / 1e9 * 3600 / span for run in runs}
         rss = {run.name: rss_kib(run.process.pid) / 1024 for run in runs}
         private = {run.name: private_kib(run.process.pid) / 1024 for run in runs}
 
-        print(f"idle for {span:.0f} s on {display}; CPU seconds per hour, all threads")
+        desktop = "under xcompmgr: the clock translucent" if compositor else "no compositor: the clock on a copy"
+        print(f"idle for {span:.0f} s on {display}, {desktop}; CPU seconds per hour, all threads")
         print(f"{'program':28} {'CPU s/h':>9} {'RSS MB':>8} {'private MB':>11} {'first window ms':>16}")
         for run in runs:
             window = f"{run.first_window * 1000:.0f}" if run.first_window is not None else "-"
@@ -157,11 +161,23 @@ def main():
         print(f"largest RSS MB           {max(rss[n] for n in rss if n.startswith('chronel')):6.1f}   (target <= 24)")
         print(f"largest private MB       {max(private[n] for n in private if n.startswith('chronel')):6.1f}"
               f"   (target <= 6)")
+        print()
     finally:
         # The clients end before the X server they draw on.
         end_processes(run.process for run in runs)
         end_processes(reversed(helpers))
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=str(ROOT / "build"))
+    parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--desktop", choices=("plain", "composited", "both"), default="both")
+    args = parser.parse_args()
+    for compositor in (False, True):
+        if args.desktop in ("both", "composited" if compositor else "plain"):
+            measure(Path(args.build), args.seconds, compositor)
 
 
 if __name__ == "__main__":
