@@ -33,7 +33,10 @@ void frmChronel::FollowDesktop()
             CaptureBackdrop();
         return;
     }
-    if (AdoptRealPosition() || desktopChanged_) {
+    // A clock whose own place no screen shows any more (its monitor was taken
+    // away) goes to the default place, whatever the window manager did with
+    // the window meanwhile; otherwise the place where it stands is its own.
+    if (KeepReachable() || AdoptRealPosition() || desktopChanged_) {
         if (!liveDesktop_)
             CaptureBackdrop();
     }

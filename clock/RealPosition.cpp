@@ -51,17 +51,20 @@ void frmChronel::SaveSettings()
     store_.SaveSettings(context_.settings, *this);
 }
 
-// A clock stored wholly off every screen (a monitor unplugged since, a
-// hand-edited store) could never be reached again: it has no title bar and
-// no taskbar entry. It starts at the default place instead. A clock that
-// shows any part of itself stays where it was put.
-void frmChronel::KeepReachable()
+// A clock wholly off every screen (stored where a monitor was unplugged
+// since, a hand-edited store, or standing on a monitor taken away while it
+// runs) could never be reached again: it has no title bar and no taskbar
+// entry. It goes to the default place on the primary screen instead. A clock
+// that shows any part of itself stays where it was put.
+bool frmChronel::KeepReachable()
 {
     const QRect placed = twips_.Rect(left_, top_, width_, height_);
     const QList<QRect> screens = context_.platform.ScreenAreas();
     if (std::any_of(screens.begin(), screens.end(), [&](const QRect& screen) { return screen.intersects(placed); }))
-        return;
-    left_ = DefaultWindowEdge;
-    top_ = DefaultWindowEdge;
+        return false;
+    const QRect primary = screens.value(0);
+    left_ = twips_.FromX(primary.x()) + DefaultWindowEdge;
+    top_ = twips_.FromY(primary.y()) + DefaultWindowEdge;
     ApplyGeometry();
+    return true;
 }

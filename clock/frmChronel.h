@@ -113,7 +113,8 @@ private:
     void SaveSettings();
     // Takes the window's real place as Left and Top; true when it differed.
     bool AdoptRealPosition();
-    void KeepReachable();
+    // Moves a clock that no screen shows to the default place; true then.
+    bool KeepReachable();
     // What follows a change of the desktop or a move by the window manager:
     // the mode is the one the desktop allows, the place is the real one, and
     // without a compositing manager the copy is taken again.

@@ -14,6 +14,8 @@ private slots:
     void startsWhereAScreenShowsIt();
     void takesThePlaceTheWindowManagerChose_data();
     void takesThePlaceTheWindowManagerChose();
+    void keepsToAScreenWhenTheScreensChange_data();
+    void keepsToAScreenWhenTheScreensChange();
 };
 
 namespace {
@@ -98,6 +100,48 @@ void tst_frmChronelPosition::takesThePlaceTheWindowManagerChose()
     world.clock->close();
     QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Left")), savedLeft);
     QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Top")), savedTop);
+}
+
+// A monitor taken away while the clock runs: a clock it held goes to the
+// default place on the primary, copies the desktop there and saves that
+// place; a clock on another monitor stays where it is.
+void tst_frmChronelPosition::keepsToAScreenWhenTheScreensChange_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QList<QRect>>("before");
+    QTest::addColumn<QList<QRect>>("after");
+    QTest::addColumn<QPoint>("placed"); // pixels
+    QTest::addColumn<QString>("savedLeft");
+    const QList<QRect> one{OneScreen};
+    const QList<QRect> two{OneScreen, RightOfIt};
+    const QRect primaryRightOfIt(1024, 0, 1024, 768);
+    QTest::newRow("its monitor taken away") << "16000" << two << one << QPoint(5, 5) << "80";
+    QTest::newRow("another monitor taken away") << "1500" << two << one << QPoint(100, 5) << "1500";
+    QTest::newRow("its monitor taken away, the primary not the leftmost")
+        << "1500" << QList<QRect>{primaryRightOfIt, OneScreen} << QList<QRect>{primaryRightOfIt} << QPoint(1029, 5)
+        << "15440";
+}
+
+void tst_frmChronelPosition::keepsToAScreenWhenTheScreensChange()
+{
+    QFETCH(QString, left);
+    QFETCH(QList<QRect>, before);
+    QFETCH(QList<QRect>, after);
+    QFETCH(QPoint, placed);
+    QFETCH(QString, savedLeft);
+    ClockWorld world({{QStringLiteral("Start/Left"), left}, {QStringLiteral("Start/Top"), QStringLiteral("80")}}, 15,
+                     before);
+    const qsizetype copies = world.platform.desktopCopies.size();
+    world.platform.screenAreas = after;
+    world.platform.desktopChange();
+    // Once the change has settled the copy is taken again, where the clock
+    // stands then.
+    QTRY_COMPARE(world.platform.desktopCopies.size(), copies + 1);
+    QCOMPARE(world.clock->pos(), placed);
+    QCOMPARE(world.platform.desktopCopies.last().topLeft(), placed);
+    world.clock->close();
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Left")), savedLeft);
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Top")), QStringLiteral("80"));
 }
 
 QTEST_MAIN(tst_frmChronelPosition)
