@@ -6,7 +6,7 @@ import time
 import unittest
 from pathlib import Path
 
-from harness import SCREEN_SIZE, Desktop, wait_until
+from harness import FAKETIME_LIBRARY, SCREEN_SIZE, Desktop, wait_until
 from menu_desktop import client_geometry, frame_extents
 from pulse import measure
 
@@ -17,10 +17,21 @@ SIGNAL_SECONDS = 0.5
 class Ringing(unittest.TestCase):
     def test_default_alarm_beeps_and_shows_its_message_for_ten_seconds(self):
         with Desktop() as desktop, desktop.pulse.record() as recording:
-            # A few seconds before the alarm, so that a slow start does not
-            # miss it.
-            clock = desktop.start_chronel(faketime="@2026-12-20 11:54:55")
-            desktop.wait_for_clock(clock)
+            # The clock's wall time and its timers stand still at the time the
+            # test writes, so that the ten seconds are counted on the
+            # program's own clock, whatever the machine's load. The clock
+            # shows seconds: when its face changes, it has seen a new second.
+            desktop.seed_store("[Other]\nFormat=1\n")
+            clock_file = desktop.folder / "faketime"
+            clock_file.write_text("2026-12-20 11:54:59\n")
+            clock = desktop.start_chronel(extra_env={
+                "LD_PRELOAD": FAKETIME_LIBRARY,
+                "FAKETIME_TIMESTAMP_FILE": str(clock_file),
+                "FAKETIME_NO_CACHE": "1",
+                "DONT_FAKE_MONOTONIC": "0",
+            })
+            face = desktop.wait_for_clock(clock).geometry()
+            clock_file.write_text("2026-12-20 11:55:00\n")
             self.assertTrue(recording.wait_for_sound(timeout=20), "no beep was heard")
 
             def message_window():
@@ -35,9 +46,16 @@ class Ringing(unittest.TestCase):
             outer_width, outer_height = client.width + left + right, client.height + top + bottom
             self.assertLessEqual(abs(client.x - left - (SCREEN_SIZE[0] - outer_width) / 2), 1)
             self.assertLessEqual(abs(client.y - top - (SCREEN_SIZE[1] - outer_height) / 2), 1)
-            # It closes by itself ten seconds after it opened.
-            time.sleep(3)
-            self.assertTrue(message_window(), "the message window closed too soon")
+
+            # A tenth of a second before its ten seconds are up it is still
+            # there; a tenth after, it has closed by itself.
+            at_the_alarm = desktop.screenshot("at-the-alarm").area(*face)
+            clock_file.write_text("2026-12-20 11:55:09.9\n")
+            wait_until(lambda: desktop.screenshot("later").area(*face) != at_the_alarm, timeout=20,
+                       what="the clock to show 11:55:09")
+            self.assertEqual([window.id for window in message_window()], [message.id],
+                             "the message window closed before its ten seconds")
+            clock_file.write_text("2026-12-20 11:55:10.1\n")
             wait_until(lambda: not message_window(), timeout=20, what="the message window to close")
             self.assertIsNone(clock.poll())
 

@@ -187,15 +187,19 @@ class SimulatedDayTest(unittest.TestCase):
 
     def test_clock_set_forward_and_back_by_an_hour(self):
         # 11:30:00 lies in the hour skipped forward, and is just past after
-        # the jump back: it must ring neither time. 12:30:00 rings between.
-        times = ["11:30:00", "12:30:00", "12:00:00", "12:00:00", "12:00:00"]
+        # the jump back, within the seconds a tick catches up on: it must ring
+        # neither time. 12:30:00 rings between, and 11:31:00 after the jump
+        # back, once the clock has gone through the minute after it.
+        times = ["11:30:00", "12:30:00", "11:31:00", "12:00:00", "12:00:00"]
         with Desktop() as desktop:
             waves = alarm_waves(desktop)
             write_store(desktop, 5, times, waves)
-            for index in (2, 3, 4):
+            for index in (3, 4):
                 desktop.store_file().write_text(
                     desktop.store_file().read_text().replace(f"Set{index}=1", f"Set{index}=0"))
             log = desktop.folder / "opened-waves.log"
+            # Each rewrite of the file starts the clock afresh at the time it
+            # names, and it runs on from there.
             clock_file = desktop.folder / "faketime"
             clock_file.write_text("@2026-12-20 11:29:40\n")
             started = time.monotonic()
@@ -209,23 +213,21 @@ class SimulatedDayTest(unittest.TestCase):
             desktop.wait_for_clock(clock)
             if time.monotonic() - started > 15:
                 self.skipTest("the clock started too late to jump before its 11:30:00 alarm")
-            # The same start an hour later: the clock jumps forward by an hour.
+
+            def rang(wave):
+                return any(opened == wave for _, opened in read_open_log(log))
+            # An hour forward.
             clock_file.write_text("@2026-12-20 12:29:40\n")
-            wait_until(lambda: any(wave == waves[1] for _, wave in read_open_log(log)), timeout=30,
-                       what="the 12:30:00 alarm after the jump forward")
-            # And an hour back, to just past the 11:30:00 alarm.
-            clock_file.write_text("@2026-12-20 11:29:40\n")
-            time.sleep(4)
+            wait_until(lambda: rang(waves[1]), timeout=30, what="the 12:30:00 alarm after the jump forward")
+            # And back, to two seconds after 11:30:00.
+            clock_file.write_text("@2026-12-20 11:30:02\n")
+            wait_until(lambda: rang(waves[2]), timeout=90, what="the 11:31:00 alarm after the jump back")
             self.assertIsNone(clock.poll(), "chronel ended after the clock was set back")
             desktop.signal(clock)
             desktop.wait_for_exit(clock)
             opened = read_open_log(log)
 
-        self.assertEqual({wave for _, wave in opened}, {waves[1]}, opened)
-        alarm = datetime.datetime(2026, 12, 20, 12, 30)
-        self.assertTrue(all(alarm <= moment < alarm + datetime.timedelta(seconds=1) + REPLAY_SPAN
-                            for moment, _ in opened), opened)
-
-
-if __name__ == "__main__":
-    unittest.main()
+        alarms = {waves[1]: datetime.datetime(2026, 12, 20, 12, 30), waves[2]: datetime.datetime(2026, 12, 20, 11, 31)}
+        self.assertEqual({wave for _, wave in opened}, set(alarms), opened)
+        self.assertTrue(all(alarms[wave] <= moment < alarms[wave] + datetime.timedelta(seconds=1) + REPLAY_SPAN
+                            for moment, wave in opened), opened)

@@ -34,8 +34,12 @@ void tst_IniSettingsBackendKill::killDuringSaveLeavesAWholeFile()
     const QString path = config.filePath(QStringLiteral("Chronel32/Chronel32.conf"));
     const QString large(200000, QChar(u'鐘'));
 
-    const quint32 seed = QRandomGenerator::global()->generate();
-    qInfo("seed %u", seed);
+    // The moments of the kills are random; a failing run is replayed with
+    // the seed it printed.
+    bool seedGiven = false;
+    const quint32 givenSeed = qEnvironmentVariable("CHRONEL_KILL_SEED").toUInt(&seedGiven);
+    const quint32 seed = seedGiven ? givenSeed : QRandomGenerator::global()->generate();
+    qInfo("seed %u (CHRONEL_KILL_SEED=%u waits as long before each kill)", seed, seed);
     QRandomGenerator random(seed);
     for (int kill = 0; kill < Kills; ++kill) {
         QProcess process;
