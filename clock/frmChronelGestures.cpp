@@ -68,8 +68,7 @@ void frmChronel::RunMenuCycle(float x)
 {
     AppState& state = context_.appState;
     state.MenuResult = MenuOutcome::Nothing;
-    // Beyond the 16-bit range the anchor stays at the range's edge.
-    state.MenuAnchorX = ToInt16Clamped(WindowLeft() + x);
+    state.MenuAnchorX = ToInt32Clamped(WindowLeft() + x);
     popupMenu_(QCursor::pos());
     // A session that ended while the menu was open has closed the clock.
     if (closing_)

@@ -21,16 +21,31 @@ std::optional<qint16> ToInt16(double value)
     return static_cast<qint16>(rounded);
 }
 
-qint16 ToInt16Clamped(double value)
+namespace {
+
+template <typename Integer>
+Integer ToIntegerClamped(double value)
 {
     if (std::isnan(value))
         return 0;
     const double rounded = RoundHalfEven(value);
-    if (rounded <= std::numeric_limits<qint16>::min())
-        return std::numeric_limits<qint16>::min();
-    if (rounded >= std::numeric_limits<qint16>::max())
-        return std::numeric_limits<qint16>::max();
-    return static_cast<qint16>(rounded);
+    if (rounded <= std::numeric_limits<Integer>::min())
+        return std::numeric_limits<Integer>::min();
+    if (rounded >= std::numeric_limits<Integer>::max())
+        return std::numeric_limits<Integer>::max();
+    return static_cast<Integer>(rounded);
+}
+
+} // namespace
+
+qint16 ToInt16Clamped(double value)
+{
+    return ToIntegerClamped<qint16>(value);
+}
+
+qint32 ToInt32Clamped(double value)
+{
+    return ToIntegerClamped<qint32>(value);
 }
 
 int PixelsFromTwips(double twips, double twipsPerPixel)

@@ -15,6 +15,8 @@ std::optional<qint16> ToInt16(double value);
 
 // The rounded value held to -32768..32767; NaN gives 0.
 qint16 ToInt16Clamped(double value);
+// The same, held to the 32-bit range.
+qint32 ToInt32Clamped(double value);
 
 // Twips to whole screen pixels, halves to the even neighbour (97.5 twips at
 // 15 per pixel: 6.5 -> 6), held to a range in which pixel sums cannot

@@ -53,7 +53,9 @@ constexpr qint16 SettingsChanged = 2;
 struct AppState {
     qint16 MenuResult = 0;
     qint16 ChooserResult = 0;
-    qint16 MenuAnchorX = 0;   // twips
+    // Twips. 32 bits, not 16: a desktop of several monitors reaches past
+    // 32767 twips (2184 pixels at 96 DPI).
+    qint32 MenuAnchorX = 0;
     qint16 LastButton = 0;    // 1 left, 2 right, 4 middle
     qint16 LastShift = 0;     // 1 Shift, 2 Ctrl, 4 Alt, summed
     QString HelpFilePath;

@@ -262,8 +262,9 @@ void tst_frmChronelGestures::menuAnchorIsTheClickOnTheScreen_data()
     QTest::addColumn<int>("x");   // label pixels
     QTest::addColumn<int>("anchor");
     QTest::newRow("left 1200, x 300") << "1200" << 20 << 1500;
-    QTest::newRow("beyond the 16-bit range") << "32700" << 20 << 32767;
-    QTest::newRow("below the 16-bit range") << "-33500" << 20 << -32768;
+    // A second monitor far to the right or left lies beyond 16 bits of twips.
+    QTest::newRow("beyond the 16-bit range") << "32700" << 20 << 33000;
+    QTest::newRow("below the 16-bit range") << "-33500" << 20 << -33200;
 }
 
 void tst_frmChronelGestures::menuAnchorIsTheClickOnTheScreen()
@@ -277,7 +278,7 @@ void tst_frmChronelGestures::menuAnchorIsTheClickOnTheScreen()
     ScriptMenu(world, 0);
     world.context.appState.MenuResult = 2;
     mouse.Click({x, 10}, Qt::RightButton);
-    QCOMPARE(world.context.appState.MenuAnchorX, qint16(anchor));
+    QCOMPARE(world.context.appState.MenuAnchorX, anchor);
     QCOMPARE(world.context.appState.MenuResult, qint16(0));
 }
 

@@ -179,7 +179,7 @@ void tst_frmMenu::placeDialogKeepsToTheClocksMonitor()
     world.platform.windowFrame = QMargins(4, 20, 4, 4);
     world.clock.SetWindowLeft(clock.x());
     world.clock.SetWindowTop(clock.y());
-    world.context.appState.MenuAnchorX = qint16(anchorX);
+    world.context.appState.MenuAnchorX = qint32(anchorX);
     QDialog dialog;
     dialog.setFixedSize(180, 196);
     world.host.PlaceDialog(dialog, Placement::Pull);
