@@ -4,11 +4,12 @@
 Runs side by side on one Xvfb with openbox, for the same span: xclock
 -digital -update 1, conky showing seconds, the reference waker at 100 ms and
 at 1000 ms (the floor any ticking program pays here), and chronel with
-format 4 (1000 ms tick, redraw once a minute) and format 5 (100 ms tick,
-redraw once a second). Prints, for each: CPU time per hour summed over all
+format 4 (redraw once a minute) and format 5 (redraw once a second), both
+ticking once a second. Prints, for each: CPU time per hour summed over all
 its threads (from /proc/PID/task/*/schedstat, counted after the first window),
-resident memory at the end, the time from exec to its first shown window,
-and the ratios the targets are stated in. It does so twice, on a desktop
+resident memory and private memory (Private_Clean + Private_Dirty of
+/proc/PID/smaps_rollup) at the end, the time from exec to its first shown
+window, and the ratios the targets are stated in. It does so twice, on a desktop
 without a compositing manager (the clock stands on a copy of the desktop)
 and under xcompmgr (the clock is a translucent window), unless --desktop
 names one.
@@ -177,7 +178,7 @@ def main():
     args = parser.parse_args()
     for compositor in (False, True):
         if args.desktop in ("both", "composited" if compositor else "plain"):
-            measure(Path(args.build), args.seconds, compositor)
+            measure(Path(args.build).resolve(), args.seconds, compositor)
 
 
 if __name__ == "__main__":

@@ -4,8 +4,10 @@
 #include "clock/ClockTickOutputs.h"
 #include "dialogs/frmMenu.h"
 #include "model/ClockFace.h"
+#include "model/LateAlarm.h"
 #include "model/Paths.h"
 #include "model/TextForms.h"
+#include "model/TickChecks.h"
 #include "model/TickSchedule.h"
 #include "ui/ChronelContext.h"
 #include "ui/ClockLabelStyle.h"
@@ -120,6 +122,9 @@ bool frmChronel::Load()
     picChronel->move(0, 0);
     store_.LoadSettings(context_.settings, *this);
     ApplyAppearance();
+    // Every second from the start on is checked, also the one the start
+    // falls in, which the first tick may lie after.
+    lastChecked_ = platform.Now().toSecsSinceEpoch() - 1;
     SetTickInterval(TimerIntervalFor(context_.settings.FormatCode));
     LayoutClock();
     KeepReachable();
@@ -163,6 +168,7 @@ void frmChronel::LayoutClock()
     SetCaption(*lblChronel, caption);
     SetCaption(*lblShadow, caption);
     lblShadow->move(lblChronel->pos() + twips_.Point(s.ShadowX, s.ShadowY));
+    redrawDue_ = true;
 }
 
 void frmChronel::RedrawTick()
@@ -170,25 +176,39 @@ void frmChronel::RedrawTick()
     const Settings& s = context_.settings;
     const QDateTime now = context_.platform.Now();
     const QString timeText = TimeText(now);
-    // Nine of ten ticks at 100 ms read the second the tick before read: its
-    // text, its last digit and the timer's phase are as they were.
-    if (timeText != lastTickTime_) {
-        const QString text = FormatClockText(s.FormatCode, timeText, now);
-        const qint16 digit = LastCharacterValue(text);
-        if (digit != LastDigit) {
-            const QString caption = DisplayCaption(text);
-            SetCaption(*lblChronel, caption);
-            SetCaption(*lblShadow, caption);
-            LastDigit = digit;
-        }
-        // Seconds that went by unseen (the program was held up) still ring.
-        for (const QString& skipped : SkippedSeconds(lastTickTime_, timeText))
-            TickChecks(skipped, s, SignalWavePath, *tickOutputs_);
-        if (TickPhaseDrifted(now.time().msec(), timChronel->interval()))
-            AlignTick(now.time().msec());
+    const QString text = FormatClockText(s.FormatCode, timeText, now);
+    const qint16 digit = LastCharacterValue(text);
+    if (digit != LastDigit || redrawDue_) {
+        const QString caption = DisplayCaption(text);
+        SetCaption(*lblChronel, caption);
+        SetCaption(*lblShadow, caption);
+        LastDigit = digit;
+        redrawDue_ = false;
     }
-    TickChecks(timeText, s, SignalWavePath, *tickOutputs_);
-    lastTickTime_ = timeText;
+    CheckSeconds(now, timeText);
+    if (TickPhaseDrifted(now.time().msec(), timChronel->interval()))
+        AlignTick(now.time().msec());
+    // The wake-up from a suspend is listened for from the first tick on, so
+    // that the first window does not wait for the system bus. It is caught up
+    // at once: the timer, on the monotonic clock, slept with the machine.
+    if (!watchingResume_) {
+        watchingResume_ = true;
+        context_.platform.OnResume([this] { RedrawTick(); });
+    }
+}
+
+void frmChronel::CheckSeconds(const QDateTime& now, const QString& timeText)
+{
+    const Settings& s = context_.settings;
+    const qint64 current = now.toSecsSinceEpoch();
+    const int late = LateAlarm(s, lastChecked_, current);
+    if (late >= 0)
+        RingAlarm(late, s, *tickOutputs_);
+    for (const qint64 checked : SecondsToCheck(lastChecked_, current)) {
+        TickChecks(checked == current ? timeText : TimeText(QDateTime::fromSecsSinceEpoch(checked)), s,
+                   SignalWavePath, *tickOutputs_);
+    }
+    lastChecked_ = current;
 }
 
 void frmChronel::SetTickInterval(int intervalMs)

@@ -108,6 +108,9 @@ private:
 
     void SetTickInterval(int intervalMs);
     void AlignTick(int msIntoSecond);
+    // The alarm and signal checks of every second not yet checked up to
+    // `now`, whose time text is `timeText`, and a late alarm after a jump.
+    void CheckSeconds(const QDateTime& now, const QString& timeText);
     void ApplyGeometry();
     // Saves the settings with the place where the window really stands.
     void SaveSettings();
@@ -147,7 +150,13 @@ private:
     // taken, and runs again when that is over.
     bool followPending_ = false;
     bool capturing_ = false;
-    QString lastTickTime_;
+    // The last second whose checks ran, in seconds since the epoch; at
+    // start-up the second before it.
+    qint64 lastChecked_ = 0;
+    // The text LayoutClock put up is redrawn at the next tick, whatever its
+    // last character: it may be a second old by then.
+    bool redrawDue_ = false;
+    bool watchingResume_ = false;
     bool closing_ = false;
     bool releaseEndsDoubleClick_ = false;
     bool movedSincePress_ = false; // the window followed a drag

@@ -26,6 +26,12 @@ QString SingleNumberText(float value)
 
 QString TwoDigitText(int value)
 {
+    // The clock builds its texts from these every second: the common case
+    // goes without formatting machinery.
+    if (value >= 0 && value < 100) {
+        const QChar digits[] = {QChar(u'0' + value / 10), QChar(u'0' + value % 10)};
+        return QString(digits, 2);
+    }
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 

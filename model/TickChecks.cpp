@@ -8,22 +8,34 @@ QString SignalAnnouncement(const QString& timeText)
     return QLatin1Char(' ') + QString::number(hour) + QStringLiteral("時をお知らせします。");
 }
 
+int AlarmRingingAt(const QString& timeText, const Settings& settings)
+{
+    if (timeText.right(2) != QLatin1String("00"))
+        return -1;
+    for (int i = 0; i < AlarmCount; ++i) {
+        // Only the first alarm of a second rings.
+        if (settings.AlarmSet[i] == 1 && settings.AlarmTime[i] == timeText)
+            return i;
+    }
+    return -1;
+}
+
+void RingAlarm(int index, const Settings& settings, TickOutputs& outputs)
+{
+    if (!settings.AlarmWave[index].isEmpty())
+        outputs.PlaySoundFile(settings.AlarmWave[index]);
+    else
+        outputs.Beep();
+    if (!settings.AlarmMessage[index].isEmpty())
+        outputs.ShowMessage(settings.AlarmMessage[index], false);
+}
+
 void TickChecks(const QString& timeText, const Settings& settings, const QString& signalWavePath,
                 TickOutputs& outputs)
 {
-    if (timeText.right(2) == QLatin1String("00")) {
-        for (int i = 0; i < AlarmCount; ++i) {
-            if (settings.AlarmSet[i] != 1 || settings.AlarmTime[i] != timeText)
-                continue;
-            if (!settings.AlarmWave[i].isEmpty())
-                outputs.PlaySoundFile(settings.AlarmWave[i]);
-            else
-                outputs.Beep();
-            if (!settings.AlarmMessage[i].isEmpty())
-                outputs.ShowMessage(settings.AlarmMessage[i], false);
-            break; // only the first alarm of a second rings
-        }
-    }
+    const int alarm = AlarmRingingAt(timeText, settings);
+    if (alarm >= 0)
+        RingAlarm(alarm, settings, outputs);
 
     if (settings.Signal == 1 && timeText.right(5) == QLatin1String("59:57")) {
         outputs.PlaySoundFile(signalWavePath);

@@ -25,7 +25,16 @@ public:
 // to begin: " 13時をお知らせします。" at 12:59:57, " 0時をお知らせします。" at 23:59:57.
 QString SignalAnnouncement(const QString& timeText);
 
-// The alarm and time-signal checks of one tick, for the time text the tick
-// read ("hh:mm:ss"). Nothing is remembered: every matching tick acts again.
+// The alarm that rings at a time text ("hh:mm:ss"): the first armed alarm set
+// to exactly that text, for a text whose seconds are "00"; -1 for none.
+int AlarmRingingAt(const QString& timeText, const Settings& settings);
+
+// Rings alarm `index`: its sound file, or the beep without one; then its
+// message, modeless, when it has one.
+void RingAlarm(int index, const Settings& settings, TickOutputs& outputs);
+
+// The alarm and time-signal checks of one second, for its time text
+// ("hh:mm:ss"). Nothing is remembered here: the clock runs them once for each
+// second it reads.
 void TickChecks(const QString& timeText, const Settings& settings, const QString& signalWavePath,
                 TickOutputs& outputs);

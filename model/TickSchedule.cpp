@@ -1,23 +1,12 @@
 #include "model/TickSchedule.h"
 
-#include "model/Settings.h"
-
-#include <QTime>
-
 namespace {
-
-constexpr int SecondsPerDay = 24 * 60 * 60;
 
 // Ticks this far past their phase point (ms) are still on time: a loaded
 // event loop may deliver a tick somewhat late without the phase being lost.
 constexpr int PhaseTolerance = 50;
 
-int SecondOfDay(const QString& timeText, bool& ok)
-{
-    const QTime time = QTime::fromString(timeText, QStringLiteral("HH:mm:ss"));
-    ok = time.isValid();
-    return ok ? time.msecsSinceStartOfDay() / 1000 : 0;
-}
+constexpr int TickMs = 1000;
 
 } // namespace
 
@@ -33,27 +22,21 @@ bool TickPhaseDrifted(int msIntoSecond, int intervalMs)
     return phase < TickPhaseOffset / 2 || phase > TickPhaseOffset + PhaseTolerance;
 }
 
-QStringList SkippedSeconds(const QString& previous, const QString& current)
+QList<qint64> SecondsToCheck(qint64 previous, qint64 current)
 {
-    if (previous == current)
+    if (current == previous)
         return {};
-    bool previousOk = false;
-    bool currentOk = false;
-    const int from = SecondOfDay(previous, previousOk);
-    const int to = SecondOfDay(current, currentOk);
-    if (!previousOk || !currentOk)
-        return {};
-    const int elapsed = (to - from + SecondsPerDay) % SecondsPerDay;
-    const int skipped = elapsed - 1;
-    if (skipped < 1 || skipped > MaxReplayedSeconds)
-        return {};
-    QStringList texts;
-    for (int second = from + 1; second < from + elapsed; ++second)
-        texts << QTime::fromMSecsSinceStartOfDay((second % SecondsPerDay) * 1000).toString(QStringLiteral("HH:mm:ss"));
-    return texts;
+    const qint64 skipped = current - previous - 1;
+    QList<qint64> seconds;
+    if (skipped >= 1 && skipped <= MaxReplayedSeconds) {
+        for (qint64 second = previous + 1; second < current; ++second)
+            seconds << second;
+    }
+    seconds << current;
+    return seconds;
 }
 
-int TimerIntervalFor(qint16 formatCode)
+int TimerIntervalFor(qint16)
 {
-    return (formatCode & FormatCode::Seconds) ? 100 : 1000;
+    return TickMs;
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <QList>
+#include <QtGlobal>
 
-// When the clock ticks, and what a late tick must catch up on.
+// When the clock ticks, and which seconds a tick checks.
 
-// Ticks land this long after a wall-clock second (or after each tenth of it
-// at 100 ms), so that the second has turned when the time is read even with
-// the timer's slack, and the new digit still shows promptly. Milliseconds.
-constexpr int TickPhaseOffset = 20;
+// The clock ticks once a second, this long after the wall-clock second has
+// turned, so that the new second is read even with the timer's slack and
+// still shows at once. Milliseconds.
+constexpr int TickPhaseOffset = 10;
 
 // Milliseconds from `msIntoSecond` (0..999 of the wall clock) to the next
-// phase point of a timer with `intervalMs` (100 or 1000).
+// phase point of a timer with `intervalMs`.
 int TickPhaseDelay(int msIntoSecond, int intervalMs);
 
 // True when a tick that read the wall clock at `msIntoSecond` lies so far
@@ -21,16 +21,17 @@ int TickPhaseDelay(int msIntoSecond, int intervalMs);
 bool TickPhaseDrifted(int msIntoSecond, int intervalMs);
 
 // The most seconds a late tick makes up for. A longer gap is no hold-up of
-// the program but a suspend or a clock set by the user, and replaying it
-// would ring alarms long past.
+// the program but a suspend or a clock set by the user; of what fell into
+// it, only an alarm is caught up (LateAlarm).
 constexpr int MaxReplayedSeconds = 5;
 
-// The time texts ("hh:mm:ss") of the seconds that passed between the tick
-// that read `previous` and the one that reads `current`, oldest first: none
-// when no second was skipped, when more than MaxReplayedSeconds were, when
-// the clock went back, or when either text is no time text. Midnight is
-// crossed as any other second.
-QStringList SkippedSeconds(const QString& previous, const QString& current);
+// The seconds (since the epoch) whose checks a tick that reads `current`
+// runs, oldest first, when they last ran for `previous`: none when it is the
+// same second; the seconds skipped since (up to MaxReplayedSeconds) and
+// `current`; `current` alone after a longer gap or when the clock went back.
+// So each second is checked once, at the first tick that reads it.
+QList<qint64> SecondsToCheck(qint64 previous, qint64 current);
 
-// The clock's tick: 100 ms when the format shows seconds, else 1000 ms.
+// The clock's tick interval for a format: one second in every format, the
+// ticks aligned just after the wall-clock second.
 int TimerIntervalFor(qint16 formatCode);

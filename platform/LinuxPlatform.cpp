@@ -139,6 +139,11 @@ bool LinuxPlatform::VolumeReady(const QString& rootPath)
     return ::VolumeReady(rootPath);
 }
 
+void LinuxPlatform::OnResume(std::function<void()> resumed)
+{
+    sleep_.OnResume(std::move(resumed));
+}
+
 void LinuxPlatform::OnSessionEnd(std::function<void()> closing)
 {
     sessionEnd_.OnSessionEnd(std::move(closing));

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/SessionEndWatcher.h"
 #include "platform/SessionExit.h"
+#include "platform/SleepWatcher.h"
 #include "platform/SoundPlayer.h"
 #include "platform/SystemClockSetter.h"
 
@@ -46,6 +47,7 @@ public:
     quint32 ShowColor(QWidget* parent, quint32 color) override;
     QList<Volume> Volumes() override;
     bool VolumeReady(const QString& rootPath) override;
+    void OnResume(std::function<void()> resumed) override;
     void OnSessionEnd(std::function<void()> closing) override;
 
 private:
@@ -54,6 +56,7 @@ private:
     SessionExit sessionExit_;
     SessionEndWatcher sessionEnd_;
     DesktopWatcher desktop_;
+    SleepWatcher sleep_;
     SystemClockSetter clockSetter_;
     InstanceLock instanceLock_;
     IniSettingsBackend store_;

@@ -179,6 +179,12 @@ public:
     // Whether a volume can be read now (a medium is in, the user may list it).
     virtual bool VolumeReady(const QString& rootPath) = 0;
 
+    // Calls `resumed` on the event thread each time the machine has woken
+    // from a suspend, as the system announces it (logind on the system bus).
+    // The bus is reached at this call, not before; where there is none,
+    // `resumed` never runs.
+    virtual void OnResume(std::function<void()> resumed) = 0;
+
     // Calls `closing` when the desktop session ends or the process is told to
     // stop (SIGTERM, SIGINT, SIGHUP), on the event thread.
     virtual void OnSessionEnd(std::function<void()> closing) = 0;

@@ -16,9 +16,23 @@ started when without asking the program anything.
 import datetime
 import re
 
-from harness import BUILD
+from harness import BUILD, FAKETIME_LIBRARY
 
 OPEN_LOG_LIBRARY = BUILD / "tests" / "wav_open_log.so"
+
+
+def logged_moving_clock(log, clock_file):
+    """The environment of a clock that logs its .wav openings to `log` and
+    reads its wall clock from `clock_file`, libfaketime's timestamp file, on
+    every reading: writing "@2026-12-20 12:29:40" there where it held
+    "@2026-12-20 11:29:40" moves the clock on by an hour."""
+    return {
+        "LD_PRELOAD": f"{OPEN_LOG_LIBRARY} {FAKETIME_LIBRARY}",
+        "FAKETIME_TIMESTAMP_FILE": str(clock_file),
+        "FAKETIME_NO_CACHE": "1",
+        "DONT_FAKE_MONOTONIC": "1",
+        "CHRONEL_OPEN_LOG": str(log),
+    }
 
 
 def read_open_log(path):

@@ -1,7 +1,8 @@
 """The settings dialog opened from the clock's popup menu: "秒を表示" checked
 and confirmed with OK turns the clock into one that shows seconds. The window
 grows to the width of the seconds format's sizing text plus the shadow
-offset, the clock ticks ten times a second, and the store holds format 5."""
+offset, the seconds move on every second while the clock still wakes only
+once a second, and the store holds format 5."""
 
 import time
 import unittest
@@ -16,7 +17,7 @@ SECONDS_TEMPLATE = "00/00/MMM 00:00:00 "
 SHADOW = 30 // TWIPS_PER_PIXEL
 
 # Main-thread wake-ups are counted over this many seconds: a clock that ticks
-# once a second wakes about twice in it, one that ticks every 100 ms twenty
+# once a second wakes a few times in it, one that ticks every 100 ms twenty
 # times.
 WAKE_SPAN = 2.0
 
@@ -28,6 +29,9 @@ class SecondsThroughTheSettingsDialog(unittest.TestCase):
             window = desktop.wait_for_clock(clock)
             x, y, width, height = window.geometry()
             self.assertEqual(width, desktop.label_size(*CLOCK_FACE, DATE_TEMPLATE)[0] + SHADOW)
+            # The start-up's last work (the first tick reaches the system bus)
+            # is over once half a second passes with one wake-up at most.
+            wait_until(lambda: main_thread_wakeups(clock, 0.5) <= 1, timeout=10, what="the clock to settle")
             idle_wakeups = main_thread_wakeups(clock)
 
             turn_on_seconds(desktop, clock, (x + width // 2, y + height // 2))
@@ -38,11 +42,13 @@ class SecondsThroughTheSettingsDialog(unittest.TestCase):
             wait_until(lambda: desktop.store().get("Other", {}).get("Format") == "5", timeout=10,
                        what="format 5 in the store")
 
-            # The seconds move on the screen, and the tick runs ten times a second.
-            first = clock_pixels(desktop, window)
-            wait_until(lambda: clock_pixels(desktop, window) != first, timeout=3, what="the seconds to move")
+            # The seconds move on the screen, second after second, from a tick
+            # that still comes once a second.
+            for _ in range(2):
+                shown = clock_pixels(desktop, window)
+                wait_until(lambda: clock_pixels(desktop, window) != shown, timeout=3, what="the seconds to move")
             self.assertLessEqual(idle_wakeups, 8, "the clock woke more than a once-a-second tick needs")
-            self.assertGreaterEqual(main_thread_wakeups(clock), 15, "the clock does not tick every 100 ms")
+            self.assertLessEqual(main_thread_wakeups(clock), 8, "with seconds shown, the clock wakes more often")
 
 
 def clock_pixels(desktop, window):
@@ -52,11 +58,11 @@ def clock_pixels(desktop, window):
     return Path(path).read_bytes()
 
 
-def main_thread_wakeups(process):
-    """How often the program's main thread was scheduled within WAKE_SPAN."""
+def main_thread_wakeups(process, span=WAKE_SPAN):
+    """How often the program's main thread was scheduled within `span` seconds."""
     schedstat = Path(f"/proc/{process.pid}/task/{process.pid}/schedstat")
     before = int(schedstat.read_text().split()[2])
-    time.sleep(WAKE_SPAN)
+    time.sleep(span)
     return int(schedstat.read_text().split()[2]) - before
 
 

@@ -15,7 +15,7 @@ import time
 import unittest
 
 from harness import FAKETIME_LIBRARY, Desktop, wait_until
-from open_log import OPEN_LOG_LIBRARY, read_open_log
+from open_log import OPEN_LOG_LIBRARY, logged_moving_clock, read_open_log
 
 # Faked seconds per real second: a day in a quarter of an hour. The clock
 # catches up on at most five seconds it could not see; at this speed that is
@@ -203,13 +203,7 @@ class SimulatedDayTest(unittest.TestCase):
             clock_file = desktop.folder / "faketime"
             clock_file.write_text("@2026-12-20 11:29:40\n")
             started = time.monotonic()
-            clock = desktop.start_chronel(extra_env={
-                "LD_PRELOAD": f"{OPEN_LOG_LIBRARY} {FAKETIME_LIBRARY}",
-                "FAKETIME_TIMESTAMP_FILE": str(clock_file),
-                "FAKETIME_NO_CACHE": "1",
-                "DONT_FAKE_MONOTONIC": "1",
-                "CHRONEL_OPEN_LOG": str(log),
-            })
+            clock = desktop.start_chronel(extra_env=logged_moving_clock(log, clock_file))
             desktop.wait_for_clock(clock)
             if time.monotonic() - started > 15:
                 self.skipTest("the clock started too late to jump before its 11:30:00 alarm")

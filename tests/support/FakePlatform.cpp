@@ -155,6 +155,11 @@ bool FakePlatform::VolumeReady(const QString& rootPath)
     return !unreadyVolumes.contains(rootPath);
 }
 
+void FakePlatform::OnResume(std::function<void()> resumed)
+{
+    resume = std::move(resumed);
+}
+
 void FakePlatform::OnSessionEnd(std::function<void()> closing)
 {
     sessionEnd = std::move(closing);

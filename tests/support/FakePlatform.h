@@ -40,6 +40,7 @@ public:
     quint32 ShowColor(QWidget* parent, quint32 color) override;
     QList<Volume> Volumes() override;
     bool VolumeReady(const QString& rootPath) override;
+    void OnResume(std::function<void()> resumed) override;
     void OnSessionEnd(std::function<void()> closing) override;
 
     // Sets the clock the fake reports through Now.
@@ -86,4 +87,7 @@ public:
     QList<Volume> volumes{{QStringLiteral("/"), QStringLiteral("/")}};
     QStringList unreadyVolumes;
     std::function<void()> sessionEnd;
+    // What the clock asked to run after a wake-up from a suspend; empty until
+    // it asks.
+    std::function<void()> resume;
 };

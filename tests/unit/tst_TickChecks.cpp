@@ -103,9 +103,9 @@ private slots:
         QCOMPARE(outputs.calls, expected);
     }
 
-    // At 100 ms a matching second holds ten ticks, and nothing remembers
-    // that the first has fired: each one rings again.
-    void EveryMatchingTickActsAgain()
+    // The checks remember nothing: run again for a second, they ring again.
+    // Running them once a second is the clock's part.
+    void EveryRunActsAgain()
     {
         Settings settings = Alarm({}, 0, u"07:30:00"_s, u"/snd/a.wav"_s, u"alarm"_s);
         settings.Signal = 1;

@@ -6,62 +6,64 @@ class tst_TickSchedule : public QObject {
     Q_OBJECT
 
 private slots:
-    void skippedSeconds_data();
-    void skippedSeconds();
+    void secondsToCheck_data();
+    void secondsToCheck();
     void phase_data();
     void phase();
+    void oneTickASecondInEveryFormat();
 };
 
-void tst_TickSchedule::skippedSeconds_data()
+void tst_TickSchedule::secondsToCheck_data()
 {
-    QTest::addColumn<QString>("previous");
-    QTest::addColumn<QString>("current");
-    QTest::addColumn<QString>("skipped"); // the time texts, space-separated
-    QTest::newRow("same second") << "11:54:59" << "11:54:59" << "";
-    QTest::newRow("next second") << "11:54:59" << "11:55:00" << "";
-    QTest::newRow("one skipped") << "11:54:59" << "11:55:01" << "11:55:00";
-    QTest::newRow("five skipped") << "11:54:55" << "11:55:01"
-                                  << "11:54:56 11:54:57 11:54:58 11:54:59 11:55:00";
-    QTest::newRow("six skipped: a jump") << "11:54:54" << "11:55:01" << "";
-    QTest::newRow("over midnight") << "23:59:58" << "00:00:01" << "23:59:59 00:00:00";
-    QTest::newRow("clock set back") << "11:55:03" << "11:55:01" << "";
-    QTest::newRow("first tick") << "" << "11:55:01" << "";
-    QTest::newRow("no time text") << "11:55:01" << "xx:55:03" << "";
+    QTest::addColumn<qint64>("previous");
+    QTest::addColumn<qint64>("current");
+    QTest::addColumn<QList<qint64>>("checked");
+    QTest::newRow("same second: checked once already") << qint64(100) << qint64(100) << QList<qint64>{};
+    QTest::newRow("next second") << qint64(100) << qint64(101) << QList<qint64>{101};
+    QTest::newRow("one skipped") << qint64(100) << qint64(102) << QList<qint64>{101, 102};
+    QTest::newRow("five skipped") << qint64(100) << qint64(106) << QList<qint64>{101, 102, 103, 104, 105, 106};
+    QTest::newRow("six skipped: a jump") << qint64(100) << qint64(107) << QList<qint64>{107};
+    QTest::newRow("an hour forward") << qint64(100) << qint64(3700) << QList<qint64>{3700};
+    QTest::newRow("clock set back") << qint64(103) << qint64(101) << QList<qint64>{101};
 }
 
-void tst_TickSchedule::skippedSeconds()
+void tst_TickSchedule::secondsToCheck()
 {
-    QFETCH(QString, previous);
-    QFETCH(QString, current);
-    QFETCH(QString, skipped);
-    QCOMPARE(SkippedSeconds(previous, current).join(QLatin1Char(' ')), skipped);
+    QFETCH(qint64, previous);
+    QFETCH(qint64, current);
+    QFETCH(QList<qint64>, checked);
+    QCOMPARE(SecondsToCheck(previous, current), checked);
 }
 
 void tst_TickSchedule::phase_data()
 {
-    QTest::addColumn<int>("interval");
     QTest::addColumn<int>("msIntoSecond");
     QTest::addColumn<int>("delay");
     QTest::addColumn<bool>("drifted");
-    QTest::newRow("1 s, on the boundary") << 1000 << 0 << 20 << true;
-    QTest::newRow("1 s, on its phase") << 1000 << 20 << 0 << false;
-    QTest::newRow("1 s, a little late") << 1000 << 60 << 960 << false;
-    QTest::newRow("1 s, just before the boundary") << 1000 << 995 << 25 << true;
-    QTest::newRow("1 s, mid-second") << 1000 << 500 << 520 << true;
-    QTest::newRow("100 ms, on its phase") << 100 << 320 << 0 << false;
-    QTest::newRow("100 ms, next tenth") << 100 << 350 << 70 << false;
-    QTest::newRow("100 ms, before a tenth") << 100 << 399 << 21 << true;
+    QTest::newRow("on the boundary") << 0 << 10 << true;
+    QTest::newRow("a little early") << 6 << 4 << false;
+    QTest::newRow("on its phase") << 10 << 0 << false;
+    QTest::newRow("a little late") << 60 << 950 << false;
+    QTest::newRow("too late") << 61 << 949 << true;
+    QTest::newRow("just before the boundary") << 995 << 15 << true;
+    QTest::newRow("mid-second") << 500 << 510 << true;
 }
 
 void tst_TickSchedule::phase()
 {
-    QFETCH(int, interval);
     QFETCH(int, msIntoSecond);
     QFETCH(int, delay);
     QFETCH(bool, drifted);
-    QCOMPARE(TickPhaseDelay(msIntoSecond, interval), delay);
-    QCOMPARE(TickPhaseDrifted(msIntoSecond, interval), drifted);
-    QCOMPARE(TimerIntervalFor(interval == 100 ? 5 : 4), interval);
+    QCOMPARE(TickPhaseDelay(msIntoSecond, 1000), delay);
+    QCOMPARE(TickPhaseDrifted(msIntoSecond, 1000), drifted);
+}
+
+// With or without seconds shown: a tick laid just after the second shows a
+// new second as soon as a faster unaligned one would, waking ten times less.
+void tst_TickSchedule::oneTickASecondInEveryFormat()
+{
+    for (qint16 format = 0; format < 8; ++format)
+        QCOMPARE(TimerIntervalFor(format), 1000);
 }
 
 QTEST_APPLESS_MAIN(tst_TickSchedule)

@@ -2,6 +2,7 @@
 #include "dialogs/frmMenu.h"
 #include "model/ClockFace.h"
 #include "model/TextForms.h"
+#include "model/TickSchedule.h"
 #include "tests/support/ClockWorld.h"
 #include "ui/WindowStyle.h"
 
@@ -23,11 +24,13 @@ private slots:
     void windowIsLabelPlusShadow_data();
     void windowIsLabelPlusShadow();
     void appearanceReachesTheLabels();
-    void tickIntervalFollowsTheFormat_data();
-    void tickIntervalFollowsTheFormat();
+    void oneAlignedTickASecondInEveryFormat_data();
+    void oneAlignedTickASecondInEveryFormat();
     void redrawsOnlyWhenTheLastDigitChanges();
-    void lateTickReplaysSkippedSeconds_data();
-    void lateTickReplaysSkippedSeconds();
+    void firstTickAfterALayoutShowsTheCurrentText();
+    void eachSecondIsCheckedOnce_data();
+    void eachSecondIsCheckedOnce();
+    void wakeUpCatchesUpAtOnce();
     void tickAtMidnightShowsOneInstant();
     void companionPaths_data();
     void companionPaths();
@@ -152,21 +155,28 @@ void tst_frmChronel::appearanceReachesTheLabels()
     QVERIFY(stack.indexOf(clock.lblChronel) > stack.indexOf(clock.lblShadow));
 }
 
-void tst_frmChronel::tickIntervalFollowsTheFormat_data()
+void tst_frmChronel::oneAlignedTickASecondInEveryFormat_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<int>("interval");
     for (int format = 0; format < 8; ++format)
-        QTest::addRow("format %d", format) << QString::number(format) << (format & 1 ? 100 : 1000);
+        QTest::addRow("format %d", format) << QString::number(format);
 }
 
-void tst_frmChronel::tickIntervalFollowsTheFormat()
+// The fake clock stands at 13:05:09.000: the first tick lies just after the
+// second, and the ticks follow a second apart.
+void tst_frmChronel::oneAlignedTickASecondInEveryFormat()
 {
     QFETCH(QString, format);
-    QFETCH(int, interval);
     ClockWorld world({{QStringLiteral("Other/Format"), format}});
-    QCOMPARE(world.clock->timChronel->interval(), interval);
+    QCOMPARE(world.clock->timChronel->interval(), 1000);
     QCOMPARE(world.clock->timChronel->timerType(), Qt::PreciseTimer);
+    QTimer* phase = nullptr;
+    for (QTimer* timer : world.clock->findChildren<QTimer*>()) {
+        if (timer != world.clock->timChronel && timer->isSingleShot() && timer->isActive())
+            phase = timer;
+    }
+    QVERIFY(phase);
+    QCOMPARE(phase->interval(), TickPhaseOffset);
 }
 
 void tst_frmChronel::redrawsOnlyWhenTheLastDigitChanges()
@@ -186,7 +196,7 @@ void tst_frmChronel::redrawsOnlyWhenTheLastDigitChanges()
     clock.lblShadow->setText(marker);
     const QSize size = clock.size();
 
-    tickAt(13, 5, 9); // the same second at the next 100 ms tick
+    tickAt(13, 5, 9); // the same second read again (a tick after a wake-up)
     QCOMPARE(clock.lblChronel->text(), marker);
     QCOMPARE(clock.lblShadow->text(), marker);
 
@@ -198,35 +208,86 @@ void tst_frmChronel::redrawsOnlyWhenTheLastDigitChanges()
     QCOMPARE(world.platform.desktopCopies.size(), 1); // the start-up capture alone
 }
 
-void tst_frmChronel::lateTickReplaysSkippedSeconds_data()
+// The first tick after a layout draws the text even when its last digit is
+// the one recorded before: here the minute's 5, recorded in the format
+// without seconds, is the last digit of 13:05:15 in the format with them.
+void tst_frmChronel::firstTickAfterALayoutShowsTheCurrentText()
 {
-    QTest::addColumn<QTime>("previous");
-    QTest::addColumn<QTime>("current");
+    ClockWorld world;
+    frmChronel& clock = *world.clock;
+    const QDate today = world.platform.now.date();
+    world.platform.SetNow(QDateTime(today, QTime(13, 5, 9)));
+    clock.RedrawTick();
+    QCOMPARE(clock.LastDigit, qint16(5));
+
+    world.context.settings.FormatCode = 1;
+    world.platform.SetNow(QDateTime(today, QTime(13, 5, 14, 900)));
+    clock.LayoutClock();
+    world.platform.SetNow(QDateTime(today, QTime(13, 5, 15, 20)));
+    clock.RedrawTick();
+    QCOMPARE(clock.lblChronel->text(), QStringLiteral("13:05:15 "));
+    QCOMPARE(clock.lblShadow->text(), QStringLiteral("13:05:15 "));
+}
+
+// Each tick reads the clock once. A second is checked at the first tick that
+// reads it and never again; seconds a late tick skipped are checked then, and
+// after a longer gap (a suspend, the clock set forward) an alarm of the last
+// ten minutes rings once, late.
+void tst_frmChronel::eachSecondIsCheckedOnce_data()
+{
+    QTest::addColumn<QList<QTime>>("ticks");
     QTest::addColumn<QStringList>("calls");
     // The default alarm at 11:55:00 beeps (its message goes to the message window).
     const QStringList alarm{QStringLiteral("Beep")};
-    QTest::newRow("on time") << QTime(11, 54, 59) << QTime(11, 55, 0) << alarm;
-    QTest::newRow("alarm second skipped") << QTime(11, 54, 59) << QTime(11, 55, 1) << alarm;
-    QTest::newRow("five seconds late") << QTime(11, 54, 55) << QTime(11, 55, 1) << alarm;
-    QTest::newRow("six seconds late: a jump") << QTime(11, 54, 54) << QTime(11, 55, 1) << QStringList{};
-    QTest::newRow("clock set back over it") << QTime(11, 55, 3) << QTime(11, 54, 58) << QStringList{};
-    QTest::newRow("signal second skipped") << QTime(12, 59, 56) << QTime(12, 59, 58)
-                                           << QStringList{QStringLiteral("PlaySoundFile /opt/chronel/chronel.wav")};
+    const QStringList signal{QStringLiteral("PlaySoundFile /opt/chronel/chronel.wav")};
+    QTest::newRow("on time") << QList<QTime>{{11, 54, 59}, {11, 55, 0}} << alarm;
+    QTest::newRow("the alarm second read by three ticks")
+        << QList<QTime>{{11, 54, 59}, {11, 55, 0, 20}, {11, 55, 0, 400}, {11, 55, 0, 990}} << alarm;
+    QTest::newRow("alarm second skipped") << QList<QTime>{{11, 54, 59}, {11, 55, 1}} << alarm;
+    QTest::newRow("five seconds late") << QList<QTime>{{11, 54, 55}, {11, 55, 1}} << alarm;
+    QTest::newRow("slept over it: late, once") << QList<QTime>{{11, 50, 0}, {11, 58, 0}, {11, 58, 1}} << alarm;
+    QTest::newRow("slept over it long ago: silent") << QList<QTime>{{11, 40, 0}, {12, 5, 1}} << QStringList{};
+    QTest::newRow("clock set back over it") << QList<QTime>{{11, 55, 3}, {11, 54, 58}} << QStringList{};
+    QTest::newRow("signal second skipped") << QList<QTime>{{12, 59, 56}, {12, 59, 58}} << signal;
+    QTest::newRow("the signal second read twice") << QList<QTime>{{12, 59, 56}, {12, 59, 57}, {12, 59, 57, 500}}
+                                                  << signal;
+    QTest::newRow("slept over the signal: no late signal") << QList<QTime>{{12, 55, 0}, {13, 1, 0}} << QStringList{};
 }
 
-void tst_frmChronel::lateTickReplaysSkippedSeconds()
+void tst_frmChronel::eachSecondIsCheckedOnce()
 {
-    QFETCH(QTime, previous);
-    QFETCH(QTime, current);
+    QFETCH(QList<QTime>, ticks);
     QFETCH(QStringList, calls);
     ClockWorld world;
     const QDate today = world.platform.now.date();
-    world.platform.SetNow(QDateTime(today, previous));
+    world.platform.SetNow(QDateTime(today, ticks.takeFirst()));
     world.clock->RedrawTick();
     world.platform.calls.clear();
-    world.platform.SetNow(QDateTime(today, current));
-    world.clock->RedrawTick();
+    for (const QTime& tick : std::as_const(ticks)) {
+        world.platform.SetNow(QDateTime(today, tick));
+        world.clock->RedrawTick();
+    }
     QCOMPARE(world.platform.calls, calls);
+}
+
+// After a suspend the clock does not wait for its timer, which slept with
+// the machine: the wake-up itself shows the time and rings what fell into
+// the sleep. Nothing listens for it before the first tick.
+void tst_frmChronel::wakeUpCatchesUpAtOnce()
+{
+    ClockWorld world;
+    QVERIFY(!world.platform.resume);
+    const QDate today = world.platform.now.date();
+    world.platform.SetNow(QDateTime(today, QTime(11, 50, 0, 20)));
+    world.clock->RedrawTick();
+    QVERIFY(world.platform.resume);
+    world.platform.calls.clear();
+
+    world.platform.SetNow(QDateTime(today, QTime(11, 57, 30, 640)));
+    world.platform.resume();
+    QCOMPARE(world.platform.calls, QStringList{QStringLiteral("Beep")});
+    QCOMPARE(world.clock->lblChronel->text(), DisplayCaption(FormatClockText(4, TimeText(world.platform.now),
+                                                                              world.platform.now)));
 }
 
 // A tick that reads the clock as the day turns shows the date and the time of

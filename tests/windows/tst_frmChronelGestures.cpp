@@ -1,3 +1,4 @@
+#include "model/TickSchedule.h"
 #include "tests/support/ClockWorld.h"
 
 #include <QLabel>
@@ -221,11 +222,13 @@ void tst_frmChronelGestures::settingsOutcomeSavesTimesLaysOutAndCaptures()
     ScriptMenu(world, 2, [&world] { world.context.settings.FormatCode = 5; });
     const int commits = world.platform.store.commits;
     const double width = world.clock->WindowWidth();
+    // Any interval but the format's, to see it set again.
+    world.clock->timChronel->setInterval(250);
     QStringList atCapture;
     world.platform.onCopyDesktop = [&] {
         if (world.platform.store.commits > commits)
             atCapture << QStringLiteral("saved");
-        if (world.clock->timChronel->interval() == 100)
+        if (world.clock->timChronel->interval() == TimerIntervalFor(5))
             atCapture << QStringLiteral("interval");
         if (world.clock->WindowWidth() > width)
             atCapture << QStringLiteral("laid out");

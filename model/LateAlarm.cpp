@@ -1,0 +1,33 @@
+#include "model/LateAlarm.h"
+
+#include "model/TextForms.h"
+#include "model/TickChecks.h"
+#include "model/TickSchedule.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 SecondsPerMinute = 60;
+
+} // namespace
+
+int LateAlarm(const Settings& settings, qint64 previous, qint64 current)
+{
+    if (current - previous - 1 <= MaxReplayedSeconds)
+        return -1;
+    // Alarms ring only at seconds "00", which lie a minute apart also across
+    // a change of the local time's offset.
+    for (qint64 second = std::max(previous + 1, current - LateAlarmWindowSeconds); second < current; ++second) {
+        const QString timeText = TimeText(QDateTime::fromSecsSinceEpoch(second));
+        if (timeText.right(2) != QLatin1String("00"))
+            continue;
+        const int alarm = AlarmRingingAt(timeText, settings);
+        if (alarm >= 0)
+            return alarm;
+        second += SecondsPerMinute - 1;
+    }
+    return -1;
+}
