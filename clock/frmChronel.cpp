@@ -176,14 +176,18 @@ void frmChronel::RedrawTick()
     const Settings& s = context_.settings;
     const QDateTime now = context_.platform.Now();
     const QString timeText = TimeText(now);
-    const QString text = FormatClockText(s.FormatCode, timeText, now);
-    const qint16 digit = LastCharacterValue(text);
-    if (digit != LastDigit || redrawDue_) {
-        const QString caption = DisplayCaption(text);
-        SetCaption(*lblChronel, caption);
-        SetCaption(*lblShadow, caption);
-        LastDigit = digit;
-        redrawDue_ = false;
+    const qint64 shown = ShownTimeUnit(s.FormatCode, now);
+    if (shown != shownUnit_ || redrawDue_) {
+        shownUnit_ = shown;
+        const QString text = FormatClockText(s.FormatCode, timeText, now);
+        const qint16 digit = LastCharacterValue(text);
+        if (digit != LastDigit || redrawDue_) {
+            const QString caption = DisplayCaption(text);
+            SetCaption(*lblChronel, caption);
+            SetCaption(*lblShadow, caption);
+            LastDigit = digit;
+            redrawDue_ = false;
+        }
     }
     CheckSeconds(now, timeText);
     if (TickPhaseDrifted(now.time().msec(), timChronel->interval()))

@@ -156,6 +156,8 @@ private:
     // The text LayoutClock put up is redrawn at the next tick, whatever its
     // last character: it may be a second old by then.
     bool redrawDue_ = false;
+    // What the text last built stands for (ShownTimeUnit).
+    qint64 shownUnit_ = 0;
     bool watchingResume_ = false;
     bool closing_ = false;
     bool releaseEndsDoubleClick_ = false;

@@ -34,6 +34,15 @@ QString FormatClockText(qint16 formatCode, const QString& timeText, const QDateT
     return text;
 }
 
+qint64 ShownTimeUnit(qint16 formatCode, const QDateTime& now)
+{
+    const qint64 localSeconds = now.toSecsSinceEpoch() + now.offsetFromUtc();
+    if (formatCode & FormatCode::Seconds)
+        return localSeconds;
+    // Whole minutes, rounded down also before 1970.
+    return localSeconds >= 0 ? localSeconds / 60 : (localSeconds - 59) / 60;
+}
+
 QString DisplayCaption(const QString& text)
 {
     return text + QLatin1Char(' ');

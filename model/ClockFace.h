@@ -13,6 +13,12 @@
 QString FormatClockText(qint16 formatCode, const QString& timeText, const QDateTime& now,
                         const QLocale& locale = QLocale());
 
+// The stretch of local time one clock-face text stands for, numbered: its
+// second when the format shows seconds, else its minute (the date and the
+// half of the day turn with a minute). Two readings with the same number give
+// the same text, so a tick that finds it unchanged need not build the text.
+qint64 ShownTimeUnit(qint16 formatCode, const QDateTime& now);
+
 // What the two clock labels show: the text followed by one space.
 QString DisplayCaption(const QString& text);
 

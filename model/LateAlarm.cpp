@@ -22,7 +22,7 @@ int LateAlarm(const Settings& settings, qint64 previous, qint64 current)
     // a change of the local time's offset.
     for (qint64 second = std::max(previous + 1, current - LateAlarmWindowSeconds); second < current; ++second) {
         const QString timeText = TimeText(QDateTime::fromSecsSinceEpoch(second));
-        if (timeText.right(2) != QLatin1String("00"))
+        if (!timeText.endsWith(u"00"))
             continue;
         const int alarm = AlarmRingingAt(timeText, settings);
         if (alarm >= 0)

@@ -37,8 +37,17 @@ QString TwoDigitText(int value)
 
 QString TimeText(const QDateTime& now)
 {
+    // Built in place: the clock reads it every second.
     const QTime time = now.time();
-    return TwoDigitText(time.hour()) + u':' + TwoDigitText(time.minute()) + u':' + TwoDigitText(time.second());
+    const int fields[] = {time.hour(), time.minute(), time.second()};
+    QString text(8, u':');
+    QChar* out = text.data();
+    for (const int field : fields) {
+        *out++ = QChar(u'0' + field / 10);
+        *out++ = QChar(u'0' + field % 10);
+        ++out;
+    }
+    return text;
 }
 
 QString DateText(const QDateTime& now)

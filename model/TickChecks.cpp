@@ -10,7 +10,7 @@ QString SignalAnnouncement(const QString& timeText)
 
 int AlarmRingingAt(const QString& timeText, const Settings& settings)
 {
-    if (timeText.right(2) != QLatin1String("00"))
+    if (!timeText.endsWith(u"00"))
         return -1;
     for (int i = 0; i < AlarmCount; ++i) {
         // Only the first alarm of a second rings.
@@ -37,7 +37,7 @@ void TickChecks(const QString& timeText, const Settings& settings, const QString
     if (alarm >= 0)
         RingAlarm(alarm, settings, outputs);
 
-    if (settings.Signal == 1 && timeText.right(5) == QLatin1String("59:57")) {
+    if (settings.Signal == 1 && timeText.endsWith(u"59:57")) {
         outputs.PlaySoundFile(signalWavePath);
         if (settings.SignalMessage == 1)
             outputs.ShowMessage(SignalAnnouncement(timeText), false);

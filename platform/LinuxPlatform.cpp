@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <ctime>
+
 LinuxPlatform::LinuxPlatform() = default;
 LinuxPlatform::~LinuxPlatform() = default;
 
@@ -54,9 +56,20 @@ MessageBoxResult LinuxPlatform::MessageBox(QWidget* parent, const QString& text,
     return ::MessageBox(parent, text, style, title);
 }
 
+// The local time with the offset from UTC in force at that instant: one
+// reading of the clock and one conversion. A time in Qt's local time spec
+// would look the offset up again each time it is turned into seconds since
+// the epoch, as the clock does every second.
 QDateTime LinuxPlatform::Now()
 {
-    return QDateTime::currentDateTime();
+    const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
+    const time_t seconds = static_cast<time_t>(msecs / 1000);
+    // A time zone the system changed to since the last reading counts.
+    tzset();
+    tm local {};
+    if (!localtime_r(&seconds, &local))
+        return QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime);
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, static_cast<int>(local.tm_gmtoff));
 }
 
 SetClockResult LinuxPlatform::SetTime(const QString& timeText)

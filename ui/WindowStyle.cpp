@@ -34,7 +34,9 @@ QPixmap ProgramIcon()
     // The icon is a resource of a static library, which the linker keeps only
     // when something names its initialiser. Registering twice is harmless.
     Q_INIT_RESOURCE(chronel);
-    return QPixmap(QStringLiteral(":/chronel/icon"));
+    // Named by its format, the image is read without asking every image
+    // plugin whether it knows the data: none of them is loaded for it.
+    return QPixmap(QStringLiteral(":/chronel/icon"), "XPM");
 }
 
 QColor ColorFromValue(quint32 bgr)

@@ -30,8 +30,9 @@ class SecondsThroughTheSettingsDialog(unittest.TestCase):
             x, y, width, height = window.geometry()
             self.assertEqual(width, desktop.label_size(*CLOCK_FACE, DATE_TEMPLATE)[0] + SHADOW)
             # The start-up's last work (the first tick reaches the system bus)
-            # is over once half a second passes with one wake-up at most.
-            wait_until(lambda: main_thread_wakeups(clock, 0.5) <= 1, timeout=10, what="the clock to settle")
+            # is over once a second, and with it a tick, passes with two
+            # wake-ups at most.
+            wait_until(lambda: main_thread_wakeups(clock, 1.0) <= 2, timeout=10, what="the clock to settle")
             idle_wakeups = main_thread_wakeups(clock)
 
             turn_on_seconds(desktop, clock, (x + width // 2, y + height // 2))

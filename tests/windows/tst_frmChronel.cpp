@@ -28,6 +28,8 @@ private slots:
     void oneAlignedTickASecondInEveryFormat();
     void redrawsOnlyWhenTheLastDigitChanges();
     void firstTickAfterALayoutShowsTheCurrentText();
+    void tickShowsWhatTheClockReads_data();
+    void tickShowsWhatTheClockReads();
     void eachSecondIsCheckedOnce_data();
     void eachSecondIsCheckedOnce();
     void wakeUpCatchesUpAtOnce();
@@ -227,6 +229,44 @@ void tst_frmChronel::firstTickAfterALayoutShowsTheCurrentText()
     clock.RedrawTick();
     QCOMPARE(clock.lblChronel->text(), QStringLiteral("13:05:15 "));
     QCOMPARE(clock.lblShadow->text(), QStringLiteral("13:05:15 "));
+}
+
+// A tick builds the text only when the second or minute it shows has
+// changed, also when the clock was set to another day or hour.
+void tst_frmChronel::tickShowsWhatTheClockReads_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QDateTime>("first");
+    QTest::addColumn<QDateTime>("then");
+    const QDate day(1997, 7, 7);
+    QTest::newRow("later in the same minute") << "4" << QDateTime(day, QTime(13, 5, 9)) << QDateTime(day, QTime(13, 5, 40));
+    QTest::newRow("the next minute") << "4" << QDateTime(day, QTime(13, 5, 59)) << QDateTime(day, QTime(13, 6, 0));
+    QTest::newRow("a day and a minute later")
+        << "4" << QDateTime(day, QTime(13, 5, 9)) << QDateTime(day.addDays(1), QTime(13, 6, 20));
+    QTest::newRow("an hour and a minute back")
+        << "4" << QDateTime(day, QTime(13, 5, 9)) << QDateTime(day, QTime(12, 4, 30));
+    QTest::newRow("noon turns the half of the day")
+        << "6" << QDateTime(day, QTime(11, 59, 59)) << QDateTime(day, QTime(12, 0, 0));
+    QTest::newRow("with seconds, the next second")
+        << "5" << QDateTime(day, QTime(13, 5, 9)) << QDateTime(day, QTime(13, 5, 10));
+}
+
+void tst_frmChronel::tickShowsWhatTheClockReads()
+{
+    QFETCH(QString, format);
+    QFETCH(QDateTime, first);
+    QFETCH(QDateTime, then);
+    ClockWorld world({{QStringLiteral("Other/Format"), format}});
+    const auto shown = [&](const QDateTime& instant) {
+        return DisplayCaption(FormatClockText(format.toShort(), TimeText(instant), instant));
+    };
+    world.platform.SetNow(first);
+    world.clock->RedrawTick();
+    QCOMPARE(world.clock->lblChronel->text(), shown(first));
+    world.platform.SetNow(then);
+    world.clock->RedrawTick();
+    QCOMPARE(world.clock->lblChronel->text(), shown(then));
+    QCOMPARE(world.clock->lblShadow->text(), shown(then));
 }
 
 // Each tick reads the clock once. A second is checked at the first tick that
