@@ -7,8 +7,8 @@
 
 #include "clock/BackdropSurface.h"
 #include "ui/ChronelContext.h"
+#include "ui/ClockFaceLabel.h"
 
-#include <QLabel>
 #include <QTimer>
 
 void frmChronel::FollowDesktop()
@@ -69,7 +69,7 @@ void frmChronel::UseLiveDesktop(bool live)
     // The text is antialiased whatever the desktop's font settings say; over
     // a translucent background in grey only, as the colour fringes of
     // subpixel antialiasing would show against whatever lies behind.
-    for (QLabel* label : {lblChronel, lblShadow}) {
+    for (ClockFaceLabel* label : {lblChronel, lblShadow}) {
         QFont font = label->font();
         font.setStyleStrategy(live ? QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias)
                                    : QFont::PreferAntialias);

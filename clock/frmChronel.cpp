@@ -10,12 +10,12 @@
 #include "model/TickChecks.h"
 #include "model/TickSchedule.h"
 #include "ui/ChronelContext.h"
+#include "ui/ClockFaceLabel.h"
 #include "ui/ClockLabelStyle.h"
 #include "ui/WindowStyle.h"
 
 #include <QCloseEvent>
 #include <QIcon>
-#include <QLabel>
 #include <QTimer>
 
 #include <utility>
@@ -35,20 +35,9 @@ constexpr quint32 DesignShadowColor = 0x808000;
 // clock follows once the burst has been over this long, ms.
 constexpr int DesktopSettleMs = 150;
 
-// The labels size themselves to their caption.
-void SetCaption(QLabel& label, const QString& caption)
+ClockFaceLabel* MakeClockLabel(QWidget* parent, quint32 color)
 {
-    label.setText(caption);
-    label.adjustSize();
-}
-
-QLabel* MakeClockLabel(QWidget* parent, quint32 color)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    // The text colour is the label's WindowText. Without this the label takes
-    // the Text role that goes with the backdrop's Base background.
-    label->setForegroundRole(QPalette::WindowText);
+    auto* label = new ClockFaceLabel(parent);
     label->setFont(DesignFont(DesignFace, DesignPoints));
     SetTextColor(*label, color);
     return label;
@@ -157,7 +146,7 @@ void frmChronel::ApplyAppearance()
 void frmChronel::LayoutClock()
 {
     const Settings& s = context_.settings;
-    SetCaption(*lblChronel, SizingTemplate(s.FormatCode));
+    lblChronel->setText(SizingTemplate(s.FormatCode));
     width_ = twips_.FromX(lblChronel->width()) + s.ShadowX;
     height_ = twips_.FromY(lblChronel->height()) + s.ShadowY;
     ApplyGeometry();
@@ -165,8 +154,8 @@ void frmChronel::LayoutClock()
 
     const QDateTime now = context_.platform.Now();
     const QString caption = DisplayCaption(FormatClockText(s.FormatCode, TimeText(now), now));
-    SetCaption(*lblChronel, caption);
-    SetCaption(*lblShadow, caption);
+    lblChronel->setText(caption);
+    lblShadow->setText(caption);
     lblShadow->move(lblChronel->pos() + twips_.Point(s.ShadowX, s.ShadowY));
     redrawDue_ = true;
 }
@@ -183,8 +172,8 @@ void frmChronel::RedrawTick()
         const qint16 digit = LastCharacterValue(text);
         if (digit != LastDigit || redrawDue_) {
             const QString caption = DisplayCaption(text);
-            SetCaption(*lblChronel, caption);
-            SetCaption(*lblShadow, caption);
+            lblChronel->setText(caption);
+            lblShadow->setText(caption);
             LastDigit = digit;
             redrawDue_ = false;
         }
@@ -329,12 +318,12 @@ double frmChronel::WindowHeight() const
     return height_;
 }
 
-QLabel& frmChronel::ClockLabel()
+ClockFaceLabel& frmChronel::ClockLabel()
 {
     return *lblChronel;
 }
 
-QLabel& frmChronel::ShadowLabel()
+ClockFaceLabel& frmChronel::ShadowLabel()
 {
     return *lblShadow;
 }

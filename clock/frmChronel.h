@@ -12,9 +12,9 @@
 #include <memory>
 
 class BackdropSurface;
+class ClockFaceLabel;
 class ClockTickOutputs;
 class frmMenu;
-class QLabel;
 class QTimer;
 struct ChronelContext;
 
@@ -61,8 +61,8 @@ public:
     void SetWindowLeft(double twips) override;
     double WindowWidth() const override;
     double WindowHeight() const override;
-    QLabel& ClockLabel() override;
-    QLabel& ShadowLabel() override;
+    ClockFaceLabel& ClockLabel() override;
+    ClockFaceLabel& ShadowLabel() override;
 
     // The menu host, created on first use.
     frmMenu& Menu();
@@ -76,8 +76,8 @@ public:
 
     QTimer* timChronel;
     BackdropSurface* picChronel;
-    QLabel* lblShadow;   // created first: it lies behind the clock text
-    QLabel* lblChronel;
+    ClockFaceLabel* lblShadow; // created first: it lies behind the clock text
+    ClockFaceLabel* lblChronel;
 
     // Drag state of the gestures: -1 idle, 5..1 armed, 0 following.
     qint16 DragCountdown = -1;

@@ -6,10 +6,10 @@
 #include "dialogs/frmMenu.h"
 #include "model/Rounding.h"
 #include "ui/ChronelContext.h"
+#include "ui/ClockFaceLabel.h"
 #include "ui/MouseCodes.h"
 
 #include <QCursor>
-#include <QLabel>
 #include <QMouseEvent>
 
 namespace {

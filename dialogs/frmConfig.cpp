@@ -5,6 +5,7 @@
 #include "model/TextForms.h"
 #include "platform/Platform.h"
 #include "ui/ChronelContext.h"
+#include "ui/ClockFaceLabel.h"
 #include "ui/ClockLabelStyle.h"
 #include "ui/WindowStyle.h"
 
@@ -114,7 +115,8 @@ void frmConfig::ColorDialogControl::ShowColor()
     Color = platform.ShowColor(owner, Color);
 }
 
-frmConfig::frmConfig(ChronelContext& context, QLabel& clockLabel, QLabel& clockShadow, QWidget* parent)
+frmConfig::frmConfig(ChronelContext& context, ClockFaceLabel& clockLabel, ClockFaceLabel& clockShadow,
+                     QWidget* parent)
     // A fixed dialog border: a title bar with its close button, nothing to
     // resize, minimise or maximise.
     : QDialog(parent, FixedDialogFlags),
@@ -494,14 +496,10 @@ void frmConfig::cmdOK_Click()
 
     // The clock's labels size themselves to their text in the new font; the
     // window follows when the clock applies the outcome.
-    const auto restyle = [&](QLabel& label, double color) {
-        StyleClockLabel(label, s, color);
-        label.adjustSize();
-    };
-    restyle(clockLabel_, s.FontColor);
+    StyleClockLabel(clockLabel_, s, s.FontColor);
     if (s.Show3D == 1) {
         clockShadow_.show();
-        restyle(clockShadow_, s.ShadowColor);
+        StyleClockLabel(clockShadow_, s, s.ShadowColor);
     } else {
         clockShadow_.hide();
     }

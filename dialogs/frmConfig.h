@@ -6,6 +6,7 @@
 
 #include <array>
 
+class ClockFaceLabel;
 struct ChronelContext;
 class Platform;
 class QCheckBox;
@@ -29,7 +30,8 @@ public:
     // clockLabel and clockShadow are the clock window's lblChronel and
     // lblShadow: their face, size and colours are where the dialog starts
     // from, and OK restyles them.
-    frmConfig(ChronelContext& context, QLabel& clockLabel, QLabel& clockShadow, QWidget* parent = nullptr);
+    frmConfig(ChronelContext& context, ClockFaceLabel& clockLabel, ClockFaceLabel& clockShadow,
+              QWidget* parent = nullptr);
 
     // The value of scrSize in points. Its top end is 99 and its bottom end 8,
     // so the up arrow enlarges the font; the bar underneath runs the other way.
@@ -106,8 +108,8 @@ private:
     void DblClick(QObject* watched);
 
     ChronelContext& context_;
-    QLabel& clockLabel_;
-    QLabel& clockShadow_;
+    ClockFaceLabel& clockLabel_;
+    ClockFaceLabel& clockShadow_;
     Twips twips_;
     // The control a left press went down on, until its release: a release
     // there is a click. A double-click's second press never sets it.

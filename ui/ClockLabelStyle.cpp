@@ -2,12 +2,12 @@
 
 #include "model/Rounding.h"
 #include "model/Settings.h"
+#include "ui/ClockFaceLabel.h"
 #include "ui/WindowStyle.h"
 
 #include <QFont>
-#include <QLabel>
 
-void StyleClockLabel(QLabel& label, const Settings& settings, double color)
+void StyleClockLabel(ClockFaceLabel& label, const Settings& settings, double color)
 {
     QFont font = label.font();
     font.setFamily(settings.FontName);

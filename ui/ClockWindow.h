@@ -2,7 +2,7 @@
 
 #include "model/ClockWindowState.h"
 
-class QLabel;
+class ClockFaceLabel;
 
 // What the menu and its dialogs may reach of the clock window: its position
 // and size in twips, and the two labels whose face, size and colours the
@@ -12,6 +12,6 @@ class ClockWindow : public ClockWindowState {
 public:
     virtual double WindowWidth() const = 0;  // twips
     virtual double WindowHeight() const = 0; // twips
-    virtual QLabel& ClockLabel() = 0;        // the clock text, lblChronel
-    virtual QLabel& ShadowLabel() = 0;       // its shadow, lblShadow
+    virtual ClockFaceLabel& ClockLabel() = 0;  // the clock text, lblChronel
+    virtual ClockFaceLabel& ShadowLabel() = 0; // its shadow, lblShadow
 };

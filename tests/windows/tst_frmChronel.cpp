@@ -4,6 +4,7 @@
 #include "model/TextForms.h"
 #include "model/TickSchedule.h"
 #include "tests/support/ClockWorld.h"
+#include "ui/ClockFaceLabel.h"
 #include "ui/WindowStyle.h"
 
 #include <QLabel>
@@ -46,7 +47,7 @@ private slots:
 namespace {
 
 // The width and height in pixels a label of the clock's font gives `text`.
-QSize LabelSize(const QLabel& like, const QString& text)
+QSize LabelSize(const QWidget& like, const QString& text)
 {
     QLabel label;
     label.setFont(like.font());
@@ -141,7 +142,7 @@ void tst_frmChronel::appearanceReachesTheLabels()
                       {QStringLiteral("Font/ShadowColor"), QStringLiteral("16711680")},
                       {QStringLiteral("Other/3D"), QStringLiteral("0")}});
     const frmChronel& clock = *world.clock;
-    for (const QLabel* label : {clock.lblChronel, clock.lblShadow}) {
+    for (const ClockFaceLabel* label : {clock.lblChronel, clock.lblShadow}) {
         QCOMPARE(label->font().family(), QStringLiteral("ＭＳ ゴシック"));
         QCOMPARE(label->font().pointSizeF(), 20.0);
         QVERIFY(label->font().bold());

@@ -1,7 +1,7 @@
 #include "clock/BackdropSurface.h"
 #include "tests/support/ClockWorld.h"
+#include "ui/ClockFaceLabel.h"
 
-#include <QLabel>
 #include <QMouseEvent>
 #include <QtTest>
 

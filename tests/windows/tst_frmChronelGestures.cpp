@@ -1,7 +1,7 @@
 #include "model/TickSchedule.h"
 #include "tests/support/ClockWorld.h"
+#include "ui/ClockFaceLabel.h"
 
-#include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTimer>

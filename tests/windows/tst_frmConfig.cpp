@@ -2,6 +2,7 @@
 
 #include "tests/support/FakePlatform.h"
 #include "ui/ChronelContext.h"
+#include "ui/ClockFaceLabel.h"
 #include "ui/InterfaceLook.h"
 #include "ui/WindowStyle.h"
 
@@ -110,14 +111,16 @@ struct World {
     FakePlatform platform;
     ChronelContext context{platform};
     QWidget clock;
-    QLabel* lblChronel = new QLabel(QStringLiteral("13:05"), &clock);
-    QLabel* lblShadow = new QLabel(QStringLiteral("13:05"), &clock);
+    ClockFaceLabel* lblChronel = new ClockFaceLabel(&clock);
+    ClockFaceLabel* lblShadow = new ClockFaceLabel(&clock);
 
     World()
     {
         context.settings = DefaultSettings();
-        for (QLabel* label : {lblChronel, lblShadow})
+        for (ClockFaceLabel* label : {lblChronel, lblShadow}) {
+            label->setText(QStringLiteral("13:05"));
             label->setFont(DesignFont(QStringLiteral("Arial"), 14.25));
+        }
         SetTextColor(*lblChronel, Cyan);
         SetTextColor(*lblShadow, Teal);
     }
@@ -498,7 +501,7 @@ void tst_frmConfig::okWritesEverythingAndRestylesTheClock()
     QCOMPARE(s.AlarmSet, before.AlarmSet);
     QCOMPARE(world.context.appState.MenuResult, MenuOutcome::SettingsChanged);
 
-    for (QLabel* label : {world.lblChronel, world.lblShadow}) {
+    for (ClockFaceLabel* label : {world.lblChronel, world.lblShadow}) {
         QCOMPARE(label->font().family(), GothicFace);
         QCOMPARE(label->font().pointSize(), 20);
         QVERIFY(label->font().bold() && label->font().italic());

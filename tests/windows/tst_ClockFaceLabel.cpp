@@ -1,0 +1,201 @@
+#include "ui/ClockFaceLabel.h"
+
+#include "ui/WindowStyle.h"
+
+#include <QLabel>
+#include <QPaintEvent>
+#include <QtTest>
+
+namespace {
+
+constexpr quint32 TextColour = 0x00FFFF; // yellow, 0x00BBGGRR
+const QColor Ground(0, 0, 96);
+
+QFont Face(const QString& family, double points, bool bold, bool italic)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+// What a widget paints over the ground, in an image of `size`.
+QImage Drawn(QWidget& widget, const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Ground);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// A label of the kind that drew the clock text before, at the size it asks
+// for.
+std::unique_ptr<QLabel> Label(const QFont& font, const QString& text)
+{
+    auto label = std::make_unique<QLabel>();
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    SetTextColor(*label, TextColour);
+    label->setText(text);
+    label->resize(label->sizeHint());
+    return label;
+}
+
+QImage DrawnAsLabel(const QFont& font, const QString& text, const QSize& size)
+{
+    return Drawn(*Label(font, text), size);
+}
+
+// Collects, in the coordinates of the window, what the label and the window
+// behind it repaint.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder(QWidget& window, QWidget& label) : window_(window)
+    {
+        window.installEventFilter(this);
+        label.installEventFilter(this);
+    }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const QRegion region = static_cast<QPaintEvent*>(event)->region();
+            painted += region.translated(widget->mapTo(&window_, QPoint(0, 0)));
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
+} // namespace
+
+class tst_ClockFaceLabel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawsAndMeasuresAsALabel_data();
+    void drawsAndMeasuresAsALabel();
+    void repaintsWhatChanged_data();
+    void repaintsWhatChanged();
+    void followsItsFont();
+};
+
+void tst_ClockFaceLabel::drawsAndMeasuresAsALabel_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("text");
+    const QFont sans = Face(QStringLiteral("Liberation Sans"), 14.25, false, false);
+    QTest::newRow("time") << sans << QStringLiteral("13:05:09 ");
+    // Liberation Sans kerns the pair 11.
+    QTest::newRow("kerned digits") << sans << QStringLiteral("11:11:11 ");
+    QTest::newRow("date, weekday and time")
+        << sans << QStringLiteral("2026/12/21(Mon) 11:01 PM ");
+    QTest::newRow("a Japanese weekday from a fallback font")
+        << sans << QStringLiteral("12/21(月) 午後 01:10 ");
+    QTest::newRow("Japanese face, bold") << Face(QStringLiteral("IPAGothic"), 20, true, false)
+                                         << QStringLiteral("2026年12月21日(月) 23:59:59 ");
+    QTest::newRow("serif, bold italic") << Face(QStringLiteral("Liberation Serif"), 18, true, true)
+                                        << QStringLiteral("10:47:21 AM ");
+    QTest::newRow("large") << Face(QStringLiteral("Liberation Sans"), 99, false, false)
+                           << QStringLiteral("11:41:17 ");
+    QTest::newRow("no digits") << sans << QStringLiteral("(Mon) ");
+}
+
+// The clock text looks and measures as before, when a QLabel drew it: the
+// window keeps its size for the same settings.
+void tst_ClockFaceLabel::drawsAndMeasuresAsALabel()
+{
+    QFETCH(QFont, font);
+    QFETCH(QString, text);
+    ClockFaceLabel face;
+    face.setFont(font);
+    SetTextColor(face, TextColour);
+    face.setText(text);
+
+    const std::unique_ptr<QLabel> label = Label(font, text);
+    QCOMPARE(face.sizeHint(), label->sizeHint());
+    QCOMPARE(face.size(), face.sizeHint());
+    const QSize canvas = label->size() + QSize(8, 8);
+    QCOMPARE(Drawn(face, canvas), Drawn(*label, canvas));
+}
+
+void tst_ClockFaceLabel::repaintsWhatChanged_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("untouchedLeft"); // pixels from the left no repaint reaches
+    const QFont sans = Face(QStringLiteral("Liberation Sans"), 14.25, false, false);
+    QTest::newRow("the next second") << sans << QStringLiteral("13:05:09 ") << QStringLiteral("13:05:10 ") << 40;
+    QTest::newRow("kerning narrows the text")
+        << sans << QStringLiteral("13:10:59 ") << QStringLiteral("13:11:00 ") << 0;
+    QTest::newRow("a shorter text") << sans << QStringLiteral("12:59:59 ") << QStringLiteral("1:00:00 ") << 0;
+    QTest::newRow("a longer text") << sans << QStringLiteral("9:59 ") << QStringLiteral("10:00 ") << 0;
+    QTest::newRow("italic ink past its advance")
+        << Face(QStringLiteral("Liberation Serif"), 99, true, true) << QStringLiteral("13:05:19 ")
+        << QStringLiteral("13:05:17 ") << 200;
+    QTest::newRow("a taller line") << sans << QStringLiteral("12/21(Mon) 13:05 ")
+                                   << QStringLiteral("12/21(月) 13:05 ") << 0;
+}
+
+// What a new text changes on the screen is repainted, and what stays the
+// same is not.
+void tst_ClockFaceLabel::repaintsWhatChanged()
+{
+    QFETCH(QFont, font);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(int, untouchedLeft);
+    QWidget window;
+    window.resize(640, 160);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Ground);
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    auto* face = new ClockFaceLabel(&window);
+    face->setFont(font);
+    SetTextColor(*face, TextColour);
+    face->setText(before);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    PaintRecorder recorder(window, *face);
+    face->setText(after);
+    QCoreApplication::processEvents();
+
+    const QImage was = DrawnAsLabel(font, before, window.size());
+    const QImage is = DrawnAsLabel(font, after, window.size());
+    for (int y = 0; y < is.height(); ++y) {
+        for (int x = 0; x < is.width(); ++x) {
+            if (was.pixel(x, y) != is.pixel(x, y) && !recorder.painted.contains(QPoint(x, y)))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 changed but was not repainted").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(!recorder.painted.intersects(QRect(0, 0, untouchedLeft, window.height())));
+}
+
+// A new font lays the same text out anew, and the size follows.
+void tst_ClockFaceLabel::followsItsFont()
+{
+    const QString text = QStringLiteral("11:11:11 ");
+    ClockFaceLabel face;
+    face.setFont(Face(QStringLiteral("Liberation Sans"), 14.25, false, false));
+    SetTextColor(face, TextColour);
+    face.setText(text);
+    const QFont larger = Face(QStringLiteral("Liberation Serif"), 30, false, true);
+    face.setFont(larger);
+
+    const std::unique_ptr<QLabel> label = Label(larger, text);
+    QCOMPARE(face.size(), label->size());
+    QCOMPARE(Drawn(face, label->size()), Drawn(*label, label->size()));
+}
+
+QTEST_MAIN(tst_ClockFaceLabel)
+#include "tst_ClockFaceLabel.moc"

@@ -1,0 +1,235 @@
+#include "ui/ClockFaceLabel.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextLine>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Text that the bidirectional algorithm reorders is laid out whole: its runs
+// would not stand in reading order.
+bool LaidOutWhole(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A clock face has some hundred runs: the numbers up to 59, the year, the
+// words between. A text laid out whole adds one each second; past this many
+// the kept layouts are dropped and made again as needed.
+constexpr std::size_t MaxShapes = 256;
+
+// Wide enough that no run of a clock face is ever cut at its end.
+constexpr qreal UnboundedLineWidth = 1e6;
+
+} // namespace
+
+ClockFaceLabel::ClockFaceLabel(QWidget* parent) : QWidget(parent)
+{
+    Relayout();
+}
+
+ClockFaceLabel::~ClockFaceLabel() = default;
+
+QString ClockFaceLabel::text() const
+{
+    return text_;
+}
+
+void ClockFaceLabel::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    const QVector<Run> before = std::exchange(runs_, Arrange(text));
+    const QSize sizeBefore = size_;
+    const qreal baselineBefore = baseline_;
+    Measure();
+    if (size_ != sizeBefore) {
+        resize(size_);
+        updateGeometry();
+    }
+    if (baseline_ != baselineBefore) {
+        update();
+        return;
+    }
+    // What lies before the first run that differs, and after the last, is
+    // on the screen already. A new width repaints the whole label; otherwise
+    // the strip of the new runs reaches as far as the old ones did.
+    qsizetype first = 0;
+    while (first < before.size() && first < runs_.size() && before[first] == runs_[first])
+        ++first;
+    qsizetype endBefore = before.size();
+    qsizetype endNow = runs_.size();
+    while (endBefore > first && endNow > first && before[endBefore - 1] == runs_[endNow - 1]) {
+        --endBefore;
+        --endNow;
+    }
+    update(Strip(first, endNow));
+}
+
+QSize ClockFaceLabel::sizeHint() const
+{
+    return size_;
+}
+
+QSize ClockFaceLabel::minimumSizeHint() const
+{
+    return size_;
+}
+
+void ClockFaceLabel::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(palette().brush(QPalette::WindowText), 0));
+    for (qsizetype i = 0; i < runs_.size(); ++i) {
+        if (!Strip(i, i + 1).intersects(event->rect()))
+            continue;
+        const Run& run = runs_[i];
+        run.shape->layout->draw(&painter, QPointF(run.x, baseline_ - run.shape->ascent));
+    }
+}
+
+void ClockFaceLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        Relayout();
+    QWidget::changeEvent(event);
+}
+
+QVector<ClockFaceLabel::Run> ClockFaceLabel::Arrange(const QString& text)
+{
+    // Dropped before any run of this text is made, so that none it holds
+    // points into what is dropped.
+    if (shapes_.size() >= MaxShapes)
+        shapes_.clear();
+    QVector<Run> runs;
+    const auto append = [&](const QString& run) {
+        qreal x = 0;
+        if (!runs.isEmpty()) {
+            const Run& previous = runs.last();
+            x = previous.x + previous.shape->advance + Kerning(previous.text.back(), run.front());
+        }
+        runs.append({run, x, &Shaped(run)});
+    };
+    if (LaidOutWhole(text)) {
+        if (!text.isEmpty())
+            append(text);
+        return runs;
+    }
+    qsizetype start = 0;
+    for (qsizetype i = 1; i <= text.size(); ++i) {
+        if (i == text.size() || IsDigit(text[i]) != IsDigit(text[i - 1])) {
+            append(text.mid(start, i - start));
+            start = i;
+        }
+    }
+    return runs;
+}
+
+const ClockFaceLabel::Shape& ClockFaceLabel::Shaped(const QString& run)
+{
+    if (const auto kept = shapes_.find(run); kept != shapes_.end())
+        return kept->second;
+    // Laid out as a label lays out its line: in the label's font, on its
+    // device, unwrapped, from the left.
+    Shape shape;
+    shape.layout = std::make_unique<QTextLayout>(run, font(), this);
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setWrapMode(QTextOption::ManualWrap);
+    shape.layout->setTextOption(option);
+    shape.layout->setCacheEnabled(true);
+    shape.layout->beginLayout();
+    QTextLine line = shape.layout->createLine();
+    line.setLineWidth(UnboundedLineWidth);
+    line.setPosition(QPointF(0, 0));
+    shape.layout->endLayout();
+    shape.advance = line.horizontalAdvance();
+    shape.naturalWidth = line.naturalTextWidth();
+    shape.ascent = line.ascent();
+    shape.descent = line.descent();
+    const QRectF ink = QFontMetricsF(font(), this).boundingRect(run);
+    shape.inkLeft = std::min(0.0, ink.left());
+    shape.inkRight = std::max(shape.advance, ink.right());
+    return shapes_.emplace(run, std::move(shape)).first->second;
+}
+
+qreal ClockFaceLabel::Kerning(QChar left, QChar right)
+{
+    const quint32 pair = quint32(left.unicode()) << 16 | right.unicode();
+    if (const auto kept = kerning_.find(pair); kept != kerning_.end())
+        return kept->second;
+    const QFontMetricsF metrics(font(), this);
+    const qreal kerning = metrics.horizontalAdvance(QString(left) + right) - metrics.horizontalAdvance(QString(left))
+        - metrics.horizontalAdvance(QString(right));
+    kerning_.emplace(pair, kerning);
+    return kerning;
+}
+
+void ClockFaceLabel::Measure()
+{
+    qreal ascent = 0;
+    qreal descent = 0;
+    qreal width = 0;
+    if (runs_.isEmpty()) {
+        const QFontMetricsF metrics(font(), this);
+        ascent = metrics.ascent();
+        descent = metrics.descent();
+    }
+    for (const Run& run : std::as_const(runs_)) {
+        ascent = std::max(ascent, run.shape->ascent);
+        descent = std::max(descent, run.shape->descent);
+        width = run.x + run.shape->naturalWidth;
+    }
+    // A label measures its text from the top left and rounds up, and draws it
+    // centred in the height it took.
+    const qreal height = ascent + descent;
+    size_ = QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+    baseline_ = (size_.height() - height) / 2 + ascent;
+}
+
+QRect ClockFaceLabel::Strip(qsizetype first, qsizetype last) const
+{
+    if (first >= last)
+        return {};
+    // Antialiasing may reach a pixel beyond the outline.
+    const int left = static_cast<int>(std::floor(runs_[first].x + runs_[first].shape->inkLeft)) - 1;
+    const int right = static_cast<int>(std::ceil(runs_[last - 1].x + runs_[last - 1].shape->inkRight)) + 1;
+    return QRect(left, 0, right - left, height());
+}
+
+void ClockFaceLabel::Relayout()
+{
+    runs_.clear();
+    shapes_.clear();
+    kerning_.clear();
+    runs_ = Arrange(text_);
+    Measure();
+    resize(size_);
+    updateGeometry();
+    update();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QTextLayout>
+#include <QVector>
+#include <QWidget>
+
+#include <memory>
+#include <unordered_map>
+
+// A one-line label for the clock face: it shows its text as a QLabel of the
+// same font does, pixel for pixel, and takes the size a QLabel would. It is
+// built for a text of which a number or two change every second. The text is
+// cut into runs, each number one and what lies between numbers another; a
+// run is laid out once per font and kept, and stands where the one before it
+// ends, with the font's kerning between the two. A new text repaints only
+// the runs that changed or moved. A QLabel shapes the whole text three times
+// for that, the costliest part of the clock's second by far.
+class ClockFaceLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ClockFaceLabel(QWidget* parent = nullptr);
+    ~ClockFaceLabel() override;
+
+    QString text() const;
+    // Shows `text` and takes the size it needs.
+    void setText(const QString& text);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // A run laid out in the current font.
+    struct Shape {
+        std::unique_ptr<QTextLayout> layout;
+        qreal advance = 0;      // to where the next run starts
+        qreal naturalWidth = 0; // the ink's extent as a label measures it
+        qreal ascent = 0;
+        qreal descent = 0;
+        // Where its ink begins and ends, from its origin: italics and some
+        // glyphs reach out of the advance.
+        qreal inkLeft = 0;
+        qreal inkRight = 0;
+    };
+    // A run of the text and where it stands, pixels from the left edge.
+    struct Run {
+        QString text;
+        qreal x = 0;
+        const Shape* shape = nullptr;
+        bool operator==(const Run& other) const { return text == other.text && x == other.x; }
+    };
+
+    QVector<Run> Arrange(const QString& text);
+    const Shape& Shaped(const QString& run);
+    qreal Kerning(QChar left, QChar right);
+    // Where the current runs' baseline lies and how high and wide they
+    // stand, as a label centres one line of text in its height.
+    void Measure();
+    // The strip of the label that runs [first, last) paint.
+    QRect Strip(qsizetype first, qsizetype last) const;
+    // Lays the text out anew in the current font.
+    void Relayout();
+
+    QString text_;
+    QVector<Run> runs_;
+    QSize size_;
+    qreal baseline_ = 0;
+    // What the current font makes of each run and of each pair of
+    // characters where two runs meet.
+    std::unordered_map<QString, Shape> shapes_;
+    std::unordered_map<quint32, qreal> kerning_;
+};
