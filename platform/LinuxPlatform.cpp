@@ -8,6 +8,7 @@
 #include <QDir>
 
 #include <ctime>
+#include <optional>
 
 LinuxPlatform::LinuxPlatform() = default;
 LinuxPlatform::~LinuxPlatform() = default;
@@ -63,13 +64,10 @@ MessageBoxResult LinuxPlatform::MessageBox(QWidget* parent, const QString& text,
 QDateTime LinuxPlatform::Now()
 {
     const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
-    const time_t seconds = static_cast<time_t>(msecs / 1000);
-    // A time zone the system changed to since the last reading counts.
-    tzset();
-    tm local {};
-    if (!localtime_r(&seconds, &local))
+    const std::optional<int> offset = zone_.OffsetAt(static_cast<std::time_t>(msecs / 1000));
+    if (!offset)
         return QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime);
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, static_cast<int>(local.tm_gmtoff));
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, *offset);
 }
 
 SetClockResult LinuxPlatform::SetTime(const QString& timeText)

@@ -4,6 +4,7 @@
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
 #include "platform/IniSettingsBackend.h"
+#include "platform/LocalZone.h"
 #include "platform/Platform.h"
 #include "platform/SessionEndWatcher.h"
 #include "platform/SessionExit.h"
@@ -60,4 +61,5 @@ private:
     SystemClockSetter clockSetter_;
     InstanceLock instanceLock_;
     IniSettingsBackend store_;
+    LocalZone zone_;
 };
