@@ -1,5 +1,7 @@
 #include "ui/WindowStyle.h"
 
+#include "resources/chronel.xpm"
+
 #include <QPalette>
 #include <QPushButton>
 #include <QWidget>
@@ -31,12 +33,9 @@ QFont DesignFont(const QString& face, double points, bool bold)
 
 QPixmap ProgramIcon()
 {
-    // The icon is a resource of a static library, which the linker keeps only
-    // when something names its initialiser. Registering twice is harmless.
-    Q_INIT_RESOURCE(chronel);
-    // Named by its format, the image is read without asking every image
-    // plugin whether it knows the data: none of them is loaded for it.
-    return QPixmap(QStringLiteral(":/chronel/icon"), "XPM");
+    // Read from the data itself: an image read from a file or a resource
+    // goes through the image reader, which loads every image plugin first.
+    return QPixmap(chronel_icon);
 }
 
 QColor ColorFromValue(quint32 bgr)
