@@ -66,6 +66,18 @@ std::optional<QStringList> WriteWithQSettings(const QString& path, const QMap<QS
     return keys;
 }
 
+// True when the file, as QSettings has read it, holds each text as it stands.
+bool HoldsEveryText(const QSettings& file, const QHash<QString, QString>& texts)
+{
+    if (file.status() != QSettings::NoError)
+        return false;
+    for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+        if (file.value(text.key()) != QVariant(*text))
+            return false;
+    }
+    return true;
+}
+
 // A write cut short leaves the start of the file: a file that ends a line and
 // holds every key is whole, since no value spans a line. QSettings has not
 // read `path` before in this process, so it reads the file.
@@ -82,13 +94,7 @@ bool ReadsBackWhole(const QString& path, const QStringList& keys, const QHash<QS
     const QSettings file(path, QSettings::IniFormat);
     QStringList found = file.allKeys();
     found.sort();
-    if (file.status() != QSettings::NoError || found != keys)
-        return false;
-    for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
-        if (file.value(text.key()) != QVariant(*text))
-            return false;
-    }
-    return true;
+    return found == keys && HoldsEveryText(file, texts);
 }
 
 } // namespace
@@ -144,6 +150,11 @@ bool IniSettingsBackend::commit()
     // Keys the program does not know, as the file holds them now: a key
     // added by hand while the clock runs survives its next save.
     file_.sync();
+    // A file that already holds what is saved stays as it is: the save that
+    // follows every load waits for no disk once the first start has written
+    // the file, and a file edited by hand keeps its layout and comments.
+    if (HoldsEveryText(file_, saved_))
+        return true;
     QMap<QString, QVariant> contents;
     for (const QString& key : file_.allKeys()) {
         // A line "=x" in a section without a name lists a key without one,

@@ -26,6 +26,7 @@ private slots:
     void readerEscapeFormsComeBackFromASave_data();
     void readerEscapeFormsComeBackFromASave();
     void keysThisProgramDoesNotKnowAreKept();
+    void fileHoldingTheSavedTextsIsLeftAsItIs();
     void fileKeepsItsPermissions();
     void leftoversOfAKilledSaveGo();
     void unwritableStoreKeepsTheOldFile_data();
@@ -394,6 +395,25 @@ void tst_IniSettingsBackend::keysThisProgramDoesNotKnowAreKept()
     QCOMPARE(parsed.values.value(QStringLiteral("Alarm/Message2")).toString(), QStringLiteral("起きて"));
 }
 
+void tst_IniSettingsBackend::fileHoldingTheSavedTextsIsLeftAsItIs()
+{
+    QTemporaryDir config;
+    const QString path = config.filePath(QStringLiteral("Chronel32.conf"));
+    QVERIFY(Start(path).saved);
+    // The user's comment and layout, around the clock's own values.
+    const QByteArray edited = "; my clock\n" + Contents(path).replace("Size=", "Size = ");
+    Write(path, edited);
+
+    Start start(path);
+    QVERIFY(start.saved);
+    QCOMPARE(Contents(path), edited);
+    // A text that differs is written, and with it the whole file.
+    start.settings.AlarmMessage[2] = QStringLiteral("起きて");
+    QVERIFY(start.store.SaveSettings(start.settings, start.window));
+    QVERIFY(!Contents(path).contains("; my clock"));
+    QCOMPARE(Parsed(path).values.value(QStringLiteral("Alarm/Message2")).toString(), QStringLiteral("起きて"));
+}
+
 void tst_IniSettingsBackend::fileKeepsItsPermissions()
 {
     QTemporaryDir config;
@@ -476,7 +496,9 @@ void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile()
 
     {
         Start next(path);
-        QVERIFY(!next.saved);
+        // A readable file already holds what its load writes back: that
+        // needs no write. An unreadable one is never replaced.
+        QCOMPARE(next.saved, readable);
         // What could be read was read; an unreadable store gives the defaults.
         QCOMPARE(next.settings.FontSize, readable ? 20 : 14);
         next.settings.FontSize = 30;
