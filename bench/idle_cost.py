@@ -20,6 +20,7 @@ names one.
 import argparse
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -29,7 +30,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
-from processes import end_processes  # noqa: E402
+from processes import end_process, end_processes  # noqa: E402
 
 CONKY_CONFIG = """conky.config = {
     out_to_x = true, own_window = true, own_window_type = 'normal',
@@ -90,6 +91,24 @@ class Run:
             self.first_window = time.monotonic() - started
 
 
+# Starts of each windowed program alone on the desktop, for its first window.
+ALONE_STARTS = 3
+
+
+def first_windows_alone(starters):
+    """The median time to the first window of each program started alone on
+    the desktop, the programs taking turns. A program started after the
+    others meets a busier X server, and xdotool, searching more windows,
+    looks less often: the figures of the side-by-side start carry both."""
+    times = {name: [] for name in starters}
+    for _ in range(ALONE_STARTS):
+        for name, start in starters.items():
+            run = start()
+            times[name].append(run.first_window)
+            end_process(run.process)
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
 def measure(build, seconds, compositor):
     """One run of every program side by side on a desktop of its own, with
     xcompmgr when `compositor`; prints its table and ratios."""
@@ -118,20 +137,31 @@ def measure(build, seconds, compositor):
             time.sleep(1)
 
         (folder / "conky.conf").write_text(CONKY_CONFIG)
-        runs.append(Run("xclock -digital -update 1", ["xclock", "-digital", "-update", "1"], base))
-        runs.append(Run("conky (seconds)", ["conky", "-c", str(folder / "conky.conf")], base,
-                        title="conky-idle-bench"))
-        runs.append(Run("waker 100 ms", [str(build / "bench" / "idle_waker"), "100"], base, windowed=False))
-        runs.append(Run("waker 1000 ms", [str(build / "bench" / "idle_waker"), "1000"], base, windowed=False))
-        for code in (4, 5):
+        xclock_command = ["xclock", "-digital", "-update", "1"]
+
+        def start_chronel(code):
+            """A first start of the clock in `code`'s own folders."""
             home = folder / f"chronel{code}"
+            shutil.rmtree(home, ignore_errors=True)
             (home / "config" / "Chronel32").mkdir(parents=True)
             (home / "runtime").mkdir(mode=0o700)
             (home / "config" / "Chronel32" / "Chronel32.conf").write_text(
                 f"[Other]\nFormat={code}\n[Start]\nTop={80 + 600 * (code - 4)}\nLeft=80\n")
             shutil.copy(ROOT / "resources" / "chronel.wav", home / "chronel.wav")
             env = {**base, "XDG_CONFIG_HOME": str(home / "config"), "XDG_RUNTIME_DIR": str(home / "runtime")}
-            runs.append(Run(f"chronel format {code}", [str(build / "chronel")], env, cwd=home))
+            return Run(f"chronel format {code}", [str(build / "chronel")], env, cwd=home)
+
+        alone = first_windows_alone({"xclock -digital -update 1": lambda: Run("xclock", xclock_command, base),
+                                     "chronel format 4": lambda: start_chronel(4),
+                                     "chronel format 5": lambda: start_chronel(5)})
+
+        runs.append(Run("xclock -digital -update 1", xclock_command, base))
+        runs.append(Run("conky (seconds)", ["conky", "-c", str(folder / "conky.conf")], base,
+                        title="conky-idle-bench"))
+        runs.append(Run("waker 100 ms", [str(build / "bench" / "idle_waker"), "100"], base, windowed=False))
+        runs.append(Run("waker 1000 ms", [str(build / "bench" / "idle_waker"), "1000"], base, windowed=False))
+        for code in (4, 5):
+            runs.append(start_chronel(code))
 
         time.sleep(2)  # past start-up work
         begin = {run.name: cpu_ns(run.process.pid) for run in runs}
@@ -144,11 +174,13 @@ def measure(build, seconds, compositor):
 
         desktop = "under xcompmgr: the clock translucent" if compositor else "no compositor: the clock on a copy"
         print(f"idle for {span:.0f} s on {display}, {desktop}; CPU seconds per hour, all threads")
-        print(f"{'program':28} {'CPU s/h':>9} {'RSS MB':>8} {'private MB':>11} {'first window ms':>16}")
+        print(f"{'program':28} {'CPU s/h':>9} {'RSS MB':>8} {'private MB':>11} {'first window ms':>16}"
+              f" {'alone ms':>9}")
         for run in runs:
             window = f"{run.first_window * 1000:.0f}" if run.first_window is not None else "-"
+            window_alone = f"{alone[run.name] * 1000:.0f}" if run.name in alone else "-"
             print(f"{run.name:28} {per_hour[run.name]:9.2f} {rss[run.name]:8.1f} {private[run.name]:11.1f} "
-                  f"{window:>16}")
+                  f"{window:>16} {window_alone:>9}")
         xclock, floor10, floor1 = per_hour["xclock -digital -update 1"], per_hour["waker 100 ms"], per_hour["waker 1000 ms"]
         four, five = per_hour["chronel format 4"], per_hour["chronel format 5"]
         xclock_window = next(run.first_window for run in runs if run.name.startswith("xclock"))
@@ -158,7 +190,10 @@ def measure(build, seconds, compositor):
         print(f"format 5 / xclock        {five / xclock:6.2f}   (target <= 1.0)")
         print(f"format 4 / 1 Hz floor    {four / floor1:6.2f}")
         print(f"format 5 / 10 Hz floor   {five / floor10:6.2f}")
+        slowest_alone = max(alone[name] for name in alone if name.startswith("chronel"))
         print(f"first window / xclock's  {slowest_window / xclock_window:6.2f}   (target <= 1.5, the slower chronel)")
+        print(f"  each started alone     {slowest_alone / alone['xclock -digital -update 1']:6.2f}"
+              f"   (median of {ALONE_STARTS} starts each)")
         print(f"largest RSS MB           {max(rss[n] for n in rss if n.startswith('chronel')):6.1f}   (target <= 24)")
         print(f"largest private MB       {max(private[n] for n in private if n.startswith('chronel')):6.1f}"
               f"   (target <= 6)")
