@@ -1,7 +1,7 @@
 #include "model/TextForms.h"
 
 #include <QLocale>
-#include <QRegularExpression>
+#include <QStringView>
 
 #include <cmath>
 
@@ -58,14 +58,75 @@ QString DateText(const QDateTime& now)
         .arg(TwoDigitText(date.month()), TwoDigitText(date.day()));
 }
 
+namespace {
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Scans the number's parts in turn. Written out rather than as a regular
+// expression: the store reads its numbers before the first window, and a
+// compiled pattern brings the regular expression library's pages in with it.
+class NumberScanner {
+public:
+    explicit NumberScanner(QStringView text) : text_(text) {}
+
+    // [+-]? (digits [. digits] | . digits) ([eE] [+-]? digits)?, and nothing
+    // else.
+    bool PlainNumber()
+    {
+        Sign();
+        const qsizetype whole = Digits();
+        qsizetype fraction = 0;
+        if (Take(u'.'))
+            fraction = Digits();
+        if (whole == 0 && fraction == 0)
+            return false;
+        if (Take(u'e') || Take(u'E')) {
+            Sign();
+            if (Digits() == 0)
+                return false;
+        }
+        return at_ == text_.size();
+    }
+
+private:
+    bool Take(QChar c)
+    {
+        if (at_ == text_.size() || text_[at_] != c)
+            return false;
+        ++at_;
+        return true;
+    }
+
+    void Sign()
+    {
+        if (!Take(u'+'))
+            Take(u'-');
+    }
+
+    qsizetype Digits()
+    {
+        const qsizetype from = at_;
+        while (at_ < text_.size() && IsAsciiDigit(text_[at_]))
+            ++at_;
+        return at_ - from;
+    }
+
+    QStringView text_;
+    qsizetype at_ = 0;
+};
+
+} // namespace
+
 std::optional<double> NumberFromText(const QString& text)
 {
-    static const QRegularExpression plainNumber(
-        QStringLiteral(R"(^\s*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$)"));
-    if (!plainNumber.match(text).hasMatch())
+    const QString number = text.trimmed();
+    if (!NumberScanner(number).PlainNumber())
         return std::nullopt;
     bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double value = QLocale::c().toDouble(number, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;

@@ -104,6 +104,12 @@ void tst_TextForms::numberFromText_data()
     QTest::newRow("trailing point") << "5." << true << 5.0;
     QTest::newRow("leading point") << ".5" << true << 0.5;
     QTest::newRow("exponent") << "1e10" << true << 1e10;
+    QTest::newRow("signed exponent, capital E") << "-.5E-3" << true << -0.0005;
+    QTest::newRow("exponent without digits") << "1e" << false << 0.0;
+    QTest::newRow("exponent alone") << "e5" << false << 0.0;
+    QTest::newRow("sign alone") << "-" << false << 0.0;
+    QTest::newRow("two signs") << "+-1" << false << 0.0;
+    QTest::newRow("two points") << "1.2.3" << false << 0.0;
     QTest::newRow("empty") << "" << false << 0.0;
     QTest::newRow("spaces only") << "   " << false << 0.0;
     QTest::newRow("word") << "big" << false << 0.0;
@@ -111,6 +117,8 @@ void tst_TextForms::numberFromText_data()
     QTest::newRow("space inside") << "1 2" << false << 0.0;
     QTest::newRow("hexadecimal") << "0x10" << false << 0.0;
     QTest::newRow("comma decimal point") << "1,5" << false << 0.0;
+    QTest::newRow("thousands separated") << "1,000" << false << 0.0;
+    QTest::newRow("thousands separated with a fraction") << "12,345.5" << false << 0.0;
     QTest::newRow("fullwidth digits") << "１４" << false << 0.0;
     QTest::newRow("lone point") << "." << false << 0.0;
     QTest::newRow("nan") << "nan" << false << 0.0;
