@@ -48,10 +48,9 @@ constexpr qreal UnboundedLineWidth = 1e6;
 
 } // namespace
 
-ClockFaceLabel::ClockFaceLabel(QWidget* parent) : QWidget(parent)
-{
-    Relayout();
-}
+// Nothing is measured before a text or a font is given: the font a label
+// starts with is the application's, which the clock does not show.
+ClockFaceLabel::ClockFaceLabel(QWidget* parent) : QWidget(parent) {}
 
 ClockFaceLabel::~ClockFaceLabel() = default;
 

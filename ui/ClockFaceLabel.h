@@ -68,7 +68,7 @@ private:
 
     QString text_;
     QVector<Run> runs_;
-    QSize size_;
+    QSize size_ {0, 0};
     qreal baseline_ = 0;
     // What the current font makes of each run and of each pair of
     // characters where two runs meet.
