@@ -1,5 +1,6 @@
 #include "model/ClockFace.h"
 
+#include "model/Rounding.h"
 #include "model/Settings.h"
 #include "model/TextForms.h"
 
@@ -37,10 +38,7 @@ QString FormatClockText(qint16 formatCode, const QString& timeText, const QDateT
 qint64 ShownTimeUnit(qint16 formatCode, const QDateTime& now)
 {
     const qint64 localSeconds = now.toSecsSinceEpoch() + now.offsetFromUtc();
-    if (formatCode & FormatCode::Seconds)
-        return localSeconds;
-    // Whole minutes, rounded down also before 1970.
-    return localSeconds >= 0 ? localSeconds / 60 : (localSeconds - 59) / 60;
+    return formatCode & FormatCode::Seconds ? localSeconds : MinuteOf(localSeconds);
 }
 
 QString DisplayCaption(const QString& text)

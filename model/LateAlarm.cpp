@@ -1,5 +1,6 @@
 #include "model/LateAlarm.h"
 
+#include "model/Rounding.h"
 #include "model/TextForms.h"
 #include "model/TickChecks.h"
 #include "model/TickSchedule.h"
@@ -7,12 +8,6 @@
 #include <QDateTime>
 
 #include <algorithm>
-
-namespace {
-
-constexpr qint64 SecondsPerMinute = 60;
-
-} // namespace
 
 int LateAlarm(const Settings& settings, qint64 previous, qint64 current)
 {

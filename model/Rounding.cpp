@@ -64,3 +64,8 @@ quint32 ColorToRgbValue(double color)
         return 0xFFFFFF;
     return static_cast<quint32>(RoundHalfEven(color));
 }
+
+qint64 MinuteOf(qint64 seconds)
+{
+    return seconds / SecondsPerMinute - (seconds % SecondsPerMinute < 0 ? 1 : 0);
+}

@@ -24,6 +24,12 @@ qint32 ToInt32Clamped(double value);
 // this one rule, so that a window and the copy under it agree.
 int PixelsFromTwips(double twips, double twipsPerPixel);
 
+constexpr qint64 SecondsPerMinute = 60;
+
+// The minute (since the epoch) that holds a second (since the epoch),
+// rounded down also before 1970.
+qint64 MinuteOf(qint64 seconds);
+
 // A 0x00BBGGRR colour held as a double, as the 32-bit value a control takes.
 // Values outside the 24-bit range are held to it, so a hand-edited store
 // cannot hand a control a value it cannot show.

@@ -1,16 +1,6 @@
 #include "platform/LocalZone.h"
 
-namespace {
-
-constexpr std::time_t SecondsPerMinute = 60;
-
-// The minute holding `utc`, also for a time before the epoch.
-std::time_t MinuteOf(std::time_t utc)
-{
-    return utc / SecondsPerMinute - (utc % SecondsPerMinute < 0 ? 1 : 0);
-}
-
-} // namespace
+#include "model/Rounding.h"
 
 std::optional<int> LocalZone::OffsetAt(std::time_t utc)
 {

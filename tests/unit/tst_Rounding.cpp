@@ -18,6 +18,8 @@ private slots:
     void pixelsFromTwips();
     void colorForControl_data();
     void colorForControl();
+    void minuteRoundsDown_data();
+    void minuteRoundsDown();
 };
 
 void tst_Rounding::halvesGoToEven_data()
@@ -119,6 +121,27 @@ void tst_Rounding::colorForControl()
     QFETCH(double, color);
     QFETCH(quint32, expected);
     QCOMPARE(ColorToRgbValue(color), expected);
+}
+
+// The minute a second lies in, also before 1970, where plain division
+// would round towards zero.
+void tst_Rounding::minuteRoundsDown_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<qint64>("minute");
+    QTest::newRow("the epoch") << qint64(0) << qint64(0);
+    QTest::newRow("its last second") << qint64(59) << qint64(0);
+    QTest::newRow("the next minute") << qint64(60) << qint64(1);
+    QTest::newRow("a second before the epoch") << qint64(-1) << qint64(-1);
+    QTest::newRow("a minute before") << qint64(-60) << qint64(-1);
+    QTest::newRow("a second more") << qint64(-61) << qint64(-2);
+}
+
+void tst_Rounding::minuteRoundsDown()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(qint64, minute);
+    QCOMPARE(MinuteOf(seconds), minute);
 }
 
 QTEST_APPLESS_MAIN(tst_Rounding)
