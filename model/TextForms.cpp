@@ -24,29 +24,34 @@ QString SingleNumberText(float value)
     return DecimalNumberText(QString::number(static_cast<double>(value), 'e', 6).toDouble());
 }
 
+namespace {
+
+// Writes 0..99 as two digits at `out`. The clock builds its texts from these
+// every second: they go without formatting machinery.
+void WriteTwoDigits(QChar* out, int value)
+{
+    out[0] = QChar(u'0' + value / 10);
+    out[1] = QChar(u'0' + value % 10);
+}
+
+} // namespace
+
 QString TwoDigitText(int value)
 {
-    // The clock builds its texts from these every second: the common case
-    // goes without formatting machinery.
-    if (value >= 0 && value < 100) {
-        const QChar digits[] = {QChar(u'0' + value / 10), QChar(u'0' + value % 10)};
-        return QString(digits, 2);
-    }
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    if (value < 0 || value >= 100)
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    QString text(2, u'0');
+    WriteTwoDigits(text.data(), value);
+    return text;
 }
 
 QString TimeText(const QDateTime& now)
 {
-    // Built in place: the clock reads it every second.
     const QTime time = now.time();
-    const int fields[] = {time.hour(), time.minute(), time.second()};
     QString text(8, u':');
-    QChar* out = text.data();
-    for (const int field : fields) {
-        *out++ = QChar(u'0' + field / 10);
-        *out++ = QChar(u'0' + field % 10);
-        ++out;
-    }
+    WriteTwoDigits(text.data(), time.hour());
+    WriteTwoDigits(text.data() + 3, time.minute());
+    WriteTwoDigits(text.data() + 6, time.second());
     return text;
 }
 
