@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -56,7 +57,6 @@ frmChronel::frmChronel(ChronelContext& context)
       store_(context.platform.Store(), twips_.PerPixelX(), twips_.PerPixelY()),
       tickOutputs_(std::make_unique<ClockTickOutputs>(context)),
       popupMenu_([this](const QPoint& globalPos) { Menu().PopupMENU(globalPos); }),
-      tickPhase_(new QTimer(this)),
       followDesktop_(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Chronel"));
@@ -67,17 +67,11 @@ frmChronel::frmChronel(ChronelContext& context)
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 
-    // A precise timer keeps the phase set by AlignTick; a coarse one would
-    // wander by up to 5 % of its interval.
+    // Each tick plans the next (PlanTick). A coarse timer would come up to
+    // 5 % of its wait late: three seconds after the minute it sleeps to.
     timChronel->setTimerType(Qt::PreciseTimer);
-    timChronel->setInterval(250);
-    tickPhase_->setTimerType(Qt::PreciseTimer);
-    tickPhase_->setSingleShot(true);
+    timChronel->setSingleShot(true);
     connect(timChronel, &QTimer::timeout, this, &frmChronel::RedrawTick);
-    connect(tickPhase_, &QTimer::timeout, this, [this] {
-        timChronel->start();
-        RedrawTick();
-    });
 
     followDesktop_->setSingleShot(true);
     followDesktop_->setInterval(DesktopSettleMs);
@@ -113,8 +107,9 @@ bool frmChronel::Load()
     ApplyAppearance();
     // Every second from the start on is checked, also the one the start
     // falls in, which the first tick may lie after.
-    lastChecked_ = platform.Now().toSecsSinceEpoch() - 1;
-    SetTickInterval(TimerIntervalFor(context_.settings.FormatCode));
+    const QDateTime started = platform.Now();
+    lastChecked_ = started.toSecsSinceEpoch() - 1;
+    PlanTick(started);
     LayoutClock();
     KeepReachable();
     // From here on a new wallpaper, a changed screen, or a compositing
@@ -179,14 +174,15 @@ void frmChronel::RedrawTick()
         }
     }
     CheckSeconds(now, timeText);
-    if (TickPhaseDrifted(now.time().msec(), timChronel->interval()))
-        AlignTick(now.time().msec());
-    // The wake-up from a suspend is listened for from the first tick on, so
-    // that the first window does not wait for the system bus. It is caught up
-    // at once: the timer, on the monotonic clock, slept with the machine.
-    if (!watchingResume_) {
-        watchingResume_ = true;
+    PlanTick(now);
+    // The wake-up from a suspend and a wall clock set are listened for from
+    // the first tick on, so that the first window does not wait for the
+    // system bus. Both are caught up at once: the timer, on the monotonic
+    // clock, slept with the machine, and it may sleep to the next minute.
+    if (!watchingJumps_) {
+        watchingJumps_ = true;
         context_.platform.OnResume([this] { RedrawTick(); });
+        context_.platform.OnClockSet([this] { RedrawTick(); });
     }
 }
 
@@ -194,37 +190,40 @@ void frmChronel::CheckSeconds(const QDateTime& now, const QString& timeText)
 {
     const Settings& s = context_.settings;
     const qint64 current = now.toSecsSinceEpoch();
-    const int late = LateAlarm(s, lastChecked_, current);
+    const qint64 previous = CheckedThrough(current);
+    const int late = LateAlarm(s, previous, current);
     if (late >= 0)
         RingAlarm(late, s, *tickOutputs_);
-    for (const qint64 checked : SecondsToCheck(lastChecked_, current)) {
+    for (const qint64 checked : SecondsToCheck(previous, current)) {
         TickChecks(checked == current ? timeText : TimeText(QDateTime::fromSecsSinceEpoch(checked)), s,
                    SignalWavePath, *tickOutputs_);
     }
     lastChecked_ = current;
 }
 
-void frmChronel::SetTickInterval(int intervalMs)
-{
-    timChronel->setInterval(intervalMs);
-    AlignTick(context_.platform.Now().time().msec());
-}
-
-// The timer keeps its interval, but its ticks are laid just after the
-// wall-clock second: a 1000 ms tick next to the boundary would now and then
-// read the same second twice and skip the next, and with it an alarm.
-void frmChronel::AlignTick(int msIntoSecond)
+// The tick comes just after the wall-clock second it is planned for: one
+// next to the boundary would now and then read the same second twice and
+// skip the next, and with it an alarm. The seconds it sleeps through were
+// checked by the plan with the settings of its time; a new plan, as after a
+// change of the settings, checks those still ahead again.
+void frmChronel::PlanTick(const QDateTime& now)
 {
     if (closing_)
         return;
-    timChronel->stop();
-    tickPhase_->start(TickPhaseDelay(msIntoSecond, timChronel->interval()));
+    const qint64 next = NextTickSecond(CheckedThrough(now.toSecsSinceEpoch()), now, context_.settings);
+    quietThrough_ = next - 1;
+    timChronel->start(MsUntilTick(next, now));
+}
+
+qint64 frmChronel::CheckedThrough(qint64 second) const
+{
+    return std::max(lastChecked_, std::min(quietThrough_, second));
 }
 
 void frmChronel::ApplySettingsChanged()
 {
     SaveSettings();
-    SetTickInterval(TimerIntervalFor(context_.settings.FormatCode));
+    PlanTick(context_.platform.Now());
     LayoutClock();
     CaptureBackdrop();
 }
@@ -233,7 +232,6 @@ void frmChronel::Unload()
 {
     closing_ = true;
     timChronel->stop();
-    tickPhase_->stop();
     followDesktop_->stop();
     SaveSettings();
     // Closing needs no owner: a menu never opened has no help viewer to own.

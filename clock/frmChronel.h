@@ -106,8 +106,14 @@ private:
     void lblChronel_Click();
     void lblChronel_DblClick();
 
-    void SetTickInterval(int intervalMs);
-    void AlignTick(int msIntoSecond);
+    // Sets the timer for the next second at which the tick has something to
+    // do (NextTickSecond).
+    void PlanTick(const QDateTime& now);
+    // The last second up to `second` whose checks ran at a tick or that the
+    // plan of the next tick found to need none. Behind the last tick it is
+    // that tick's second: the clock was set back, and its new second is
+    // checked.
+    qint64 CheckedThrough(qint64 second) const;
     // The alarm and signal checks of every second not yet checked up to
     // `now`, whose time text is `timeText`, and a late alarm after a jump.
     void CheckSeconds(const QDateTime& now, const QString& timeText);
@@ -139,7 +145,6 @@ private:
     std::unique_ptr<ClockTickOutputs> tickOutputs_;
     std::unique_ptr<frmMenu> menu_;
     MenuPopup popupMenu_;
-    QTimer* tickPhase_;
     // Runs FollowDesktop once a burst of moves by the window manager, or of
     // events that the desktop changed, is over.
     QTimer* followDesktop_;
@@ -150,15 +155,18 @@ private:
     // taken, and runs again when that is over.
     bool followPending_ = false;
     bool capturing_ = false;
-    // The last second whose checks ran, in seconds since the epoch; at
-    // start-up the second before it.
+    // The last second whose checks ran at a tick, in seconds since the
+    // epoch; at start-up the second before it.
     qint64 lastChecked_ = 0;
+    // The last second of the stretch the plan of the next tick found to need
+    // nothing after lastChecked_.
+    qint64 quietThrough_ = 0;
     // The text LayoutClock put up is redrawn at the next tick, whatever its
     // last character: it may be a second old by then.
     bool redrawDue_ = false;
     // What the text last built stands for (ShownTimeUnit).
     qint64 shownUnit_ = 0;
-    bool watchingResume_ = false;
+    bool watchingJumps_ = false;
     bool closing_ = false;
     bool releaseEndsDoubleClick_ = false;
     bool movedSincePress_ = false; // the window followed a drag

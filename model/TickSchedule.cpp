@@ -1,26 +1,28 @@
 #include "model/TickSchedule.h"
 
+#include "model/ClockFace.h"
+#include "model/TextForms.h"
+#include "model/TickChecks.h"
+
+#include <algorithm>
+#include <limits>
+
 namespace {
 
-// Ticks this far past their phase point (ms) are still on time: a loaded
-// event loop may deliver a tick somewhat late without the phase being lost.
-constexpr int PhaseTolerance = 50;
+constexpr int MsPerSecond = 1000;
 
-constexpr int TickMs = 1000;
+// Stands in for the sound, the beep and the message window while the plan of
+// the next tick asks whether a second's checks would do anything.
+class ActionSpotter final : public TickOutputs {
+public:
+    bool acted = false;
+
+    void PlaySoundFile(const QString&) override { acted = true; }
+    void Beep() override { acted = true; }
+    void ShowMessage(const QString&, bool) override { acted = true; }
+};
 
 } // namespace
-
-int TickPhaseDelay(int msIntoSecond, int intervalMs)
-{
-    const int phase = msIntoSecond % intervalMs;
-    return (TickPhaseOffset - phase + intervalMs) % intervalMs;
-}
-
-bool TickPhaseDrifted(int msIntoSecond, int intervalMs)
-{
-    const int phase = msIntoSecond % intervalMs;
-    return phase < TickPhaseOffset / 2 || phase > TickPhaseOffset + PhaseTolerance;
-}
 
 QList<qint64> SecondsToCheck(qint64 previous, qint64 current)
 {
@@ -36,7 +38,33 @@ QList<qint64> SecondsToCheck(qint64 previous, qint64 current)
     return seconds;
 }
 
-int TimerIntervalFor(qint16)
+int TimerIntervalFor(qint16 formatCode)
 {
-    return TickMs;
+    return formatCode & FormatCode::Seconds ? MsPerSecond : 60 * MsPerSecond;
+}
+
+qint64 NextTickSecond(qint64 checkedThrough, const QDateTime& now, const Settings& settings)
+{
+    const int offset = now.offsetFromUtc();
+    const auto localAt = [offset](qint64 second) {
+        return QDateTime::fromSecsSinceEpoch(second, Qt::OffsetFromUTC, offset);
+    };
+    const qint64 shown = ShownTimeUnit(settings.FormatCode, localAt(checkedThrough));
+    const qint64 latest = checkedThrough + TimerIntervalFor(settings.FormatCode) / MsPerSecond;
+    for (qint64 second = checkedThrough + 1; second < latest; ++second) {
+        const QDateTime moment = localAt(second);
+        if (ShownTimeUnit(settings.FormatCode, moment) != shown)
+            return second;
+        ActionSpotter spotter;
+        TickChecks(TimeText(moment), settings, QString(), spotter);
+        if (spotter.acted)
+            return second;
+    }
+    return latest;
+}
+
+int MsUntilTick(qint64 second, const QDateTime& now)
+{
+    const qint64 ms = second * MsPerSecond + TickPhaseOffset - now.toMSecsSinceEpoch();
+    return int(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max()));
 }

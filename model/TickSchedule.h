@@ -1,24 +1,17 @@
 #pragma once
 
+#include "model/Settings.h"
+
+#include <QDateTime>
 #include <QList>
 #include <QtGlobal>
 
 // When the clock ticks, and which seconds a tick checks.
 
-// The clock ticks once a second, this long after the wall-clock second has
+// A tick comes this long after the wall-clock second it is planned for has
 // turned, so that the new second is read even with the timer's slack and
 // still shows at once. Milliseconds.
 constexpr int TickPhaseOffset = 10;
-
-// Milliseconds from `msIntoSecond` (0..999 of the wall clock) to the next
-// phase point of a timer with `intervalMs`.
-int TickPhaseDelay(int msIntoSecond, int intervalMs);
-
-// True when a tick that read the wall clock at `msIntoSecond` lies so far
-// from its phase point that the timer should be aligned again. A timer on the
-// monotonic clock slowly drifts against the wall clock, and one that ticks
-// next to the second boundary sees some seconds twice and others never.
-bool TickPhaseDrifted(int msIntoSecond, int intervalMs);
 
 // The most seconds a late tick makes up for. A longer gap is no hold-up of
 // the program but a suspend or a clock set by the user; of what fell into
@@ -32,6 +25,19 @@ constexpr int MaxReplayedSeconds = 5;
 // So each second is checked once, at the first tick that reads it.
 QList<qint64> SecondsToCheck(qint64 previous, qint64 current);
 
-// The clock's tick interval for a format: one second in every format, the
-// ticks aligned just after the wall-clock second.
+// The longest the clock waits between two ticks in a format, ms: a second
+// where the text shows seconds, a minute where it shows none.
 int TimerIntervalFor(qint16 formatCode);
+
+// The second (since the epoch) to tick at next when every second up to
+// `checkedThrough` has been checked: the first later one at which the shown
+// text changes (ShownTimeUnit) or the checks of the second (TickChecks)
+// would act, at most TimerIntervalFor's interval on. The seconds before it
+// are checked here and found to need nothing, so a clock that shows no
+// seconds sleeps to the next minute or to the hourly signal instead of
+// waking every second for nothing. `now` gives the local time's offset.
+qint64 NextTickSecond(qint64 checkedThrough, const QDateTime& now, const Settings& settings);
+
+// Milliseconds from `now` to the tick of `second` (TickPhaseOffset into it);
+// 0 when that has passed.
+int MsUntilTick(qint64 second, const QDateTime& now);

@@ -155,6 +155,11 @@ void LinuxPlatform::OnResume(std::function<void()> resumed)
     sleep_.OnResume(std::move(resumed));
 }
 
+void LinuxPlatform::OnClockSet(std::function<void()> set)
+{
+    clockSet_.OnClockSet(std::move(set));
+}
+
 void LinuxPlatform::OnSessionEnd(std::function<void()> closing)
 {
     sessionEnd_.OnSessionEnd(std::move(closing));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ClockSetWatcher.h"
 #include "platform/DesktopWatcher.h"
 #include "platform/HelpViewer.h"
 #include "platform/InstanceLock.h"
@@ -49,6 +50,7 @@ public:
     QList<Volume> Volumes() override;
     bool VolumeReady(const QString& rootPath) override;
     void OnResume(std::function<void()> resumed) override;
+    void OnClockSet(std::function<void()> set) override;
     void OnSessionEnd(std::function<void()> closing) override;
 
 private:
@@ -58,6 +60,7 @@ private:
     SessionEndWatcher sessionEnd_;
     DesktopWatcher desktop_;
     SleepWatcher sleep_;
+    ClockSetWatcher clockSet_;
     SystemClockSetter clockSetter_;
     InstanceLock instanceLock_;
     IniSettingsBackend store_;

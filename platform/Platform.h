@@ -185,6 +185,12 @@ public:
     // `resumed` never runs.
     virtual void OnResume(std::function<void()> resumed) = 0;
 
+    // Calls `set` on the event thread each time the system's wall clock is
+    // set (by the user or a time service) or jumps at the wake-up from a
+    // suspend, where the system reports it. The clock, which may sleep to the
+    // next minute, reads the time again then.
+    virtual void OnClockSet(std::function<void()> set) = 0;
+
     // Calls `closing` when the desktop session ends or the process is told to
     // stop (SIGTERM, SIGINT, SIGHUP), on the event thread.
     virtual void OnSessionEnd(std::function<void()> closing) = 0;

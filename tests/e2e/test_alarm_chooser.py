@@ -45,6 +45,11 @@ class AlarmThroughTheChooserTest(unittest.TestCase):
         (self.sounds / "notes.txt").write_text("not a sound\n")
         self.fake_time = self.desktop.folder / "faketime"
         self.set_clock(START)
+        # With seconds shown the clock reads its time every second. Without
+        # them it sleeps to the next minute and wakes early only when the
+        # system reports the clock set, which a faked clock moved through
+        # libfaketime's file never is.
+        self.desktop.seed_store("[Other]\nFormat=1\n")
         self.clock = self.desktop.start_chronel(extra_env={
             "LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME_TIMESTAMP_FILE": str(self.fake_time),
             "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1", "DONT_FAKE_MONOTONIC": "1"})

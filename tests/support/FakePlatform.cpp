@@ -160,6 +160,11 @@ void FakePlatform::OnResume(std::function<void()> resumed)
     resume = std::move(resumed);
 }
 
+void FakePlatform::OnClockSet(std::function<void()> set)
+{
+    clockSet = std::move(set);
+}
+
 void FakePlatform::OnSessionEnd(std::function<void()> closing)
 {
     sessionEnd = std::move(closing);

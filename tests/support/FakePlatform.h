@@ -41,6 +41,7 @@ public:
     QList<Volume> Volumes() override;
     bool VolumeReady(const QString& rootPath) override;
     void OnResume(std::function<void()> resumed) override;
+    void OnClockSet(std::function<void()> set) override;
     void OnSessionEnd(std::function<void()> closing) override;
 
     // Sets the clock the fake reports through Now.
@@ -87,7 +88,8 @@ public:
     QList<Volume> volumes{{QStringLiteral("/"), QStringLiteral("/")}};
     QStringList unreadyVolumes;
     std::function<void()> sessionEnd;
-    // What the clock asked to run after a wake-up from a suspend; empty until
-    // it asks.
+    // What the clock asked to run after a wake-up from a suspend, and after
+    // the wall clock was set; empty until it asks.
     std::function<void()> resume;
+    std::function<void()> clockSet;
 };

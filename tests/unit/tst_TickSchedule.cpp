@@ -8,9 +8,11 @@ class tst_TickSchedule : public QObject {
 private slots:
     void secondsToCheck_data();
     void secondsToCheck();
-    void phase_data();
-    void phase();
-    void oneTickASecondInEveryFormat();
+    void nextTickSecond_data();
+    void nextTickSecond();
+    void msUntilTick_data();
+    void msUntilTick();
+    void longestWaitOfEachFormat();
 };
 
 void tst_TickSchedule::secondsToCheck_data()
@@ -35,35 +37,70 @@ void tst_TickSchedule::secondsToCheck()
     QCOMPARE(SecondsToCheck(previous, current), checked);
 }
 
-void tst_TickSchedule::phase_data()
+namespace {
+
+// India's offset: its hours turn at :30 past the hours of UTC, so a plan
+// that read UTC for local time would find the wrong seconds.
+QDateTime India(int h, int m, int s, int ms = 0)
 {
-    QTest::addColumn<int>("msIntoSecond");
+    return QDateTime(QDate(2026, 12, 20), QTime(h, m, s, ms), Qt::OffsetFromUTC, 5 * 3600 + 30 * 60);
+}
+
+} // namespace
+
+void tst_TickSchedule::nextTickSecond_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("signal");
+    QTest::addColumn<QDateTime>("checkedThrough");
+    QTest::addColumn<QDateTime>("next");
+    QTest::newRow("seconds shown: the next second") << 5 << true << India(12, 0, 5) << India(12, 0, 6);
+    QTest::newRow("no seconds: the next minute") << 4 << true << India(12, 0, 5) << India(12, 1, 0);
+    QTest::newRow("no seconds: the hourly signal") << 0 << true << India(12, 59, 5) << India(12, 59, 57);
+    QTest::newRow("no seconds, no signal") << 0 << false << India(12, 59, 5) << India(13, 0, 0);
+    QTest::newRow("after the signal: the hour") << 2 << true << India(12, 59, 57) << India(13, 0, 0);
+    QTest::newRow("the last second of a minute") << 0 << true << India(23, 59, 59) << India(0, 0, 0).addDays(1);
+}
+
+void tst_TickSchedule::nextTickSecond()
+{
+    QFETCH(int, format);
+    QFETCH(bool, signal);
+    QFETCH(QDateTime, checkedThrough);
+    QFETCH(QDateTime, next);
+    Settings settings;
+    settings.FormatCode = qint16(format);
+    settings.Signal = signal ? 1 : 0;
+    // An armed alarm lies on a minute's edge, where the tick comes anyway.
+    settings.AlarmSet[0] = 1;
+    settings.AlarmTime[0] = QStringLiteral("12:01:00");
+    QCOMPARE(NextTickSecond(checkedThrough.toSecsSinceEpoch(), checkedThrough, settings), next.toSecsSinceEpoch());
+}
+
+void tst_TickSchedule::msUntilTick_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDateTime>("second");
     QTest::addColumn<int>("delay");
-    QTest::addColumn<bool>("drifted");
-    QTest::newRow("on the boundary") << 0 << 10 << true;
-    QTest::newRow("a little early") << 6 << 4 << false;
-    QTest::newRow("on its phase") << 10 << 0 << false;
-    QTest::newRow("a little late") << 60 << 950 << false;
-    QTest::newRow("too late") << 61 << 949 << true;
-    QTest::newRow("just before the boundary") << 995 << 15 << true;
-    QTest::newRow("mid-second") << 500 << 510 << true;
+    QTest::newRow("at its start") << India(12, 0, 0) << India(12, 0, 0) << TickPhaseOffset;
+    QTest::newRow("from mid-second") << India(12, 0, 0, 500) << India(12, 0, 1) << 500 + TickPhaseOffset;
+    QTest::newRow("a minute on") << India(12, 0, 0, 995) << India(12, 1, 0) << 59'005 + TickPhaseOffset;
+    QTest::newRow("already passed") << India(12, 0, 0, 500) << India(12, 0, 0) << 0;
 }
 
-void tst_TickSchedule::phase()
+void tst_TickSchedule::msUntilTick()
 {
-    QFETCH(int, msIntoSecond);
+    QFETCH(QDateTime, now);
+    QFETCH(QDateTime, second);
     QFETCH(int, delay);
-    QFETCH(bool, drifted);
-    QCOMPARE(TickPhaseDelay(msIntoSecond, 1000), delay);
-    QCOMPARE(TickPhaseDrifted(msIntoSecond, 1000), drifted);
+    QCOMPARE(MsUntilTick(second.toSecsSinceEpoch(), now), delay);
 }
 
-// With or without seconds shown: a tick laid just after the second shows a
-// new second as soon as a faster unaligned one would, waking ten times less.
-void tst_TickSchedule::oneTickASecondInEveryFormat()
+// The longest sleep: a second where the seconds show, a minute elsewhere.
+void tst_TickSchedule::longestWaitOfEachFormat()
 {
     for (qint16 format = 0; format < 8; ++format)
-        QCOMPARE(TimerIntervalFor(format), 1000);
+        QCOMPARE(TimerIntervalFor(format), format & FormatCode::Seconds ? 1000 : 60'000);
 }
 
 QTEST_APPLESS_MAIN(tst_TickSchedule)

@@ -25,14 +25,15 @@ private slots:
     void windowIsLabelPlusShadow_data();
     void windowIsLabelPlusShadow();
     void appearanceReachesTheLabels();
-    void oneAlignedTickASecondInEveryFormat_data();
-    void oneAlignedTickASecondInEveryFormat();
+    void tickSleepsToTheNextSecondThatMatters_data();
+    void tickSleepsToTheNextSecondThatMatters();
     void redrawsOnlyWhenTheLastDigitChanges();
     void firstTickAfterALayoutShowsTheCurrentText();
     void tickShowsWhatTheClockReads_data();
     void tickShowsWhatTheClockReads();
     void eachSecondIsCheckedOnce_data();
     void eachSecondIsCheckedOnce();
+    void wakeUpCatchesUpAtOnce_data();
     void wakeUpCatchesUpAtOnce();
     void tickAtMidnightShowsOneInstant();
     void companionPaths_data();
@@ -158,28 +159,33 @@ void tst_frmChronel::appearanceReachesTheLabels()
     QVERIFY(stack.indexOf(clock.lblChronel) > stack.indexOf(clock.lblShadow));
 }
 
-void tst_frmChronel::oneAlignedTickASecondInEveryFormat_data()
+void tst_frmChronel::tickSleepsToTheNextSecondThatMatters_data()
 {
     QTest::addColumn<QString>("format");
-    for (int format = 0; format < 8; ++format)
-        QTest::addRow("format %d", format) << QString::number(format);
+    QTest::addColumn<QTime>("tick");
+    QTest::addColumn<int>("sleep");
+    QTest::newRow("seconds shown: the next second") << QStringLiteral("5") << QTime(13, 5, 9, 10) << 1000;
+    QTest::newRow("a late tick comes back to the phase") << QStringLiteral("1") << QTime(13, 5, 9, 300) << 710;
+    QTest::newRow("no seconds: the next minute") << QStringLiteral("4") << QTime(13, 5, 9, 10) << 51'000;
+    QTest::newRow("no seconds: the hourly signal") << QStringLiteral("0") << QTime(13, 59, 50, 10) << 7000;
 }
 
-// The fake clock stands at 13:05:09.000: the first tick lies just after the
-// second, and the ticks follow a second apart.
-void tst_frmChronel::oneAlignedTickASecondInEveryFormat()
+// The fake clock stands at 13:05:09.000 at the start: the first tick lies just
+// after that second, or after the next minute's where no seconds show.
+void tst_frmChronel::tickSleepsToTheNextSecondThatMatters()
 {
     QFETCH(QString, format);
-    ClockWorld world({{QStringLiteral("Other/Format"), format}});
-    QCOMPARE(world.clock->timChronel->interval(), 1000);
-    QCOMPARE(world.clock->timChronel->timerType(), Qt::PreciseTimer);
-    QTimer* phase = nullptr;
-    for (QTimer* timer : world.clock->findChildren<QTimer*>()) {
-        if (timer != world.clock->timChronel && timer->isSingleShot() && timer->isActive())
-            phase = timer;
-    }
-    QVERIFY(phase);
-    QCOMPARE(phase->interval(), TickPhaseOffset);
+    QFETCH(QTime, tick);
+    QFETCH(int, sleep);
+    ClockWorld world({{QStringLiteral("Other/Format"), format}, {QStringLiteral("Other/Signal"), QStringLiteral("1")}});
+    QTimer& timer = *world.clock->timChronel;
+    QVERIFY(timer.isActive());
+    QVERIFY(timer.isSingleShot());
+    QCOMPARE(timer.timerType(), Qt::PreciseTimer);
+    QCOMPARE(timer.interval(), format.toShort() & FormatCode::Seconds ? TickPhaseOffset : 51'000 + TickPhaseOffset);
+    world.platform.SetNow(QDateTime(world.platform.now.date(), tick));
+    world.clock->RedrawTick();
+    QCOMPARE(timer.interval(), sleep);
 }
 
 void tst_frmChronel::redrawsOnlyWhenTheLastDigitChanges()
@@ -311,24 +317,35 @@ void tst_frmChronel::eachSecondIsCheckedOnce()
     QCOMPARE(world.platform.calls, calls);
 }
 
-// After a suspend the clock does not wait for its timer, which slept with
-// the machine: the wake-up itself shows the time and rings what fell into
-// the sleep. Nothing listens for it before the first tick.
+void tst_frmChronel::wakeUpCatchesUpAtOnce_data()
+{
+    QTest::addColumn<bool>("bySetClock");
+    QTest::newRow("resume from a suspend") << false;
+    QTest::newRow("wall clock set") << true;
+}
+
+// After a suspend, or when the wall clock is set, the clock does not wait for
+// its timer, which slept with the machine or sleeps to the next minute: the
+// news itself shows the time and rings what fell into the gap. Nothing
+// listens for either before the first tick.
 void tst_frmChronel::wakeUpCatchesUpAtOnce()
 {
+    QFETCH(bool, bySetClock);
     ClockWorld world;
-    QVERIFY(!world.platform.resume);
+    std::function<void()>& news = bySetClock ? world.platform.clockSet : world.platform.resume;
+    QVERIFY(!news);
     const QDate today = world.platform.now.date();
     world.platform.SetNow(QDateTime(today, QTime(11, 50, 0, 20)));
     world.clock->RedrawTick();
-    QVERIFY(world.platform.resume);
+    QVERIFY(news);
     world.platform.calls.clear();
 
     world.platform.SetNow(QDateTime(today, QTime(11, 57, 30, 640)));
-    world.platform.resume();
+    news();
     QCOMPARE(world.platform.calls, QStringList{QStringLiteral("Beep")});
     QCOMPARE(world.clock->lblChronel->text(), DisplayCaption(FormatClockText(4, TimeText(world.platform.now),
                                                                               world.platform.now)));
+    QCOMPARE(world.clock->timChronel->interval(), 29'360 + TickPhaseOffset);
 }
 
 // A tick that reads the clock as the day turns shows the date and the time of

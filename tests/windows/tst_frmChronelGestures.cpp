@@ -222,14 +222,15 @@ void tst_frmChronelGestures::settingsOutcomeSavesTimesLaysOutAndCaptures()
     ScriptMenu(world, 2, [&world] { world.context.settings.FormatCode = 5; });
     const int commits = world.platform.store.commits;
     const double width = world.clock->WindowWidth();
-    // Any interval but the format's, to see it set again.
-    world.clock->timChronel->setInterval(250);
+    // Without seconds the tick sleeps to the next minute; with them it comes
+    // in the next second.
+    QVERIFY(world.clock->timChronel->interval() > TimerIntervalFor(5));
     QStringList atCapture;
     world.platform.onCopyDesktop = [&] {
         if (world.platform.store.commits > commits)
             atCapture << QStringLiteral("saved");
-        if (world.clock->timChronel->interval() == TimerIntervalFor(5))
-            atCapture << QStringLiteral("interval");
+        if (world.clock->timChronel->interval() <= TimerIntervalFor(5) + TickPhaseOffset)
+            atCapture << QStringLiteral("next second");
         if (world.clock->WindowWidth() > width)
             atCapture << QStringLiteral("laid out");
     };
@@ -237,7 +238,7 @@ void tst_frmChronelGestures::settingsOutcomeSavesTimesLaysOutAndCaptures()
     mouse.Click({40, 10}, Qt::RightButton);
     QCOMPARE(world.platform.calls,
              (QStringList{QStringLiteral("PopupMENU"), QStringLiteral("CopyDesktop 5,5 1024x768")}));
-    QCOMPARE(atCapture, (QStringList{QStringLiteral("saved"), QStringLiteral("interval"), QStringLiteral("laid out")}));
+    QCOMPARE(atCapture, (QStringList{QStringLiteral("saved"), QStringLiteral("next second"), QStringLiteral("laid out")}));
     QCOMPARE(world.platform.store.commits, commits + 1);
     QCOMPARE(world.platform.store.values.value(QStringLiteral("Other/Format")), QStringLiteral("5"));
     QVERIFY(world.clock->lblChronel->text().endsWith(QStringLiteral("13:05:09 ")));
