@@ -4,8 +4,8 @@
 Runs side by side on one Xvfb with openbox, for the same span: xclock
 -digital -update 1, conky showing seconds, the reference waker at 100 ms and
 at 1000 ms (the floor any ticking program pays here), and chronel with
-format 4 (redraw once a minute) and format 5 (redraw once a second), both
-ticking once a second. Prints, for each: CPU time per hour summed over all
+format 4 (no seconds: it wakes once a minute, and for the hourly signal) and
+format 5 (a tick and a redraw every second). Prints, for each: CPU time per hour summed over all
 its threads (from /proc/PID/task/*/schedstat, counted after the first window),
 resident memory and private memory (Private_Clean + Private_Dirty of
 /proc/PID/smaps_rollup) at the end, the time from exec to its first shown
