@@ -92,7 +92,7 @@ class Run:
 
 
 # Starts of each windowed program alone on the desktop, for its first window.
-ALONE_STARTS = 3
+ALONE_STARTS = 5
 
 
 def first_windows_alone(starters):

@@ -210,6 +210,13 @@ class Window:
         return [atom.strip() for atom in atoms.split(",") if atom.strip()]
 
 
+    def window_types(self):
+        """The atoms of _NET_WM_WINDOW_TYPE, which the program sets before
+        the window maps; none for a window that has gone meanwhile."""
+        out = self._ask(["xprop", "-id", self.id, "_NET_WM_WINDOW_TYPE"])
+        _, _, atoms = out.partition("=")
+        return [atom.strip() for atom in atoms.split(",") if atom.strip()]
+
     def depth(self):
         """Bits per pixel of the window: 32 for a translucent one, 24 for an
         opaque one; 0 for a window that has gone meanwhile."""
@@ -517,6 +524,14 @@ class Desktop(contextlib.ExitStack):
             if window.name() == "Chronel" and "_NET_WM_STATE_SKIP_TASKBAR" in window.net_wm_state():
                 return window
         return None
+
+    def message_windows(self, process):
+        """The visible windows of a process but its clock: the clock is a
+        utility window. (Its _NET_WM_STATE cannot tell it apart: the window
+        manager takes the state away while the clock is hidden for a copy of
+        the desktop.)"""
+        return [window for window in self.windows_of(process)
+                if "_NET_WM_WINDOW_TYPE_UTILITY" not in window.window_types()]
 
     def wait_for_clock(self, process, timeout=30):
         def shown():

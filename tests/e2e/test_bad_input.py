@@ -70,10 +70,8 @@ class BadInput(unittest.TestCase):
             saved = desktop.store()
             self.assertEqual((saved["Font"]["Size"], saved["Start"]["ShadowX"]), ("1000", "0"))
 
-            def message_window():
-                return [window for window in desktop.windows_of(clock)
-                        if "_NET_WM_STATE_SKIP_TASKBAR" not in window.net_wm_state()]
-            message = wait_until(message_window, timeout=20, what="the message window")[0]
+            message = wait_until(lambda: desktop.message_windows(clock), timeout=20,
+                                 what="the message window")[0]
             # The whole window, and with it its OK, stands on the screen.
             client = client_geometry(desktop, message.id)
             self.assertTrue(0 <= client.x and client.x + client.width <= SCREEN_SIZE[0], client)

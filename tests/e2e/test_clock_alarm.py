@@ -35,8 +35,7 @@ class Ringing(unittest.TestCase):
             self.assertTrue(recording.wait_for_sound(timeout=20), "no beep was heard")
 
             def message_window():
-                return [window for window in desktop.windows_of(clock)
-                        if "_NET_WM_STATE_SKIP_TASKBAR" not in window.net_wm_state()]
+                return desktop.message_windows(clock)
             message = wait_until(message_window, timeout=10, what="the message window")[0]
             self.assertEqual(message.name(), "Chronel")
             # Its outer frame stands in the middle of the screen from the start.

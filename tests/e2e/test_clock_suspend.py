@@ -51,8 +51,7 @@ class FellIntoASuspend(unittest.TestCase):
             desktop.wait_for_clock(clock)
 
             def message_windows():
-                return [window for window in desktop.windows_of(clock)
-                        if "_NET_WM_STATE_SKIP_TASKBAR" not in window.net_wm_state()]
+                return desktop.message_windows(clock)
 
             # Seven and a half minutes of sleep, over the 11:55:00 alarm.
             prepare_for_sleep(desktop, True)

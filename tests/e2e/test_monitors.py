@@ -106,9 +106,8 @@ class Monitors(unittest.TestCase):
         self.place_clock(1800, 100)
         clock = self.desktop.start_chronel(faketime="@2026-12-20 11:54:57")
         self.desktop.wait_for_clock(clock)
-        message = wait_until(lambda: [window for window in self.desktop.windows_of(clock)
-                                      if "_NET_WM_STATE_SKIP_TASKBAR" not in window.net_wm_state()],
-                             timeout=TIMEOUT, what="the alarm's message")[0]
+        message = wait_until(lambda: self.desktop.message_windows(clock), timeout=TIMEOUT,
+                             what="the alarm's message")[0]
         frame = outer_frame(self.desktop, message.id)
         _, x, y, width, height = RIGHT
         self.assertLessEqual(abs(frame.x + frame.width / 2 - (x + width / 2)), 1, frame)
