@@ -11,6 +11,14 @@
 
 #include <QTimer>
 
+namespace {
+
+// Time enough for a window manager on a loaded machine to take away the
+// frame of a window that has gone, ms.
+constexpr int FrameGoneMs = 500;
+
+} // namespace
+
 void frmChronel::FollowDesktop()
 {
     if (closing_)
@@ -29,8 +37,14 @@ void frmChronel::FollowDesktop()
         // manager is still framing it, so where the X server has it now
         // means nothing yet.
         UseLiveDesktop(live);
-        if (!liveDesktop_)
-            CaptureBackdrop();
+        if (!liveDesktop_) {
+            // The translucent window has gone, but on a busy desktop the
+            // window manager takes its frame away only a moment later, and a
+            // copy taken meanwhile would hold the frame's black for good.
+            // The window, hidden until its copy shows it, waits that moment.
+            desktopChanged_ = true;
+            QTimer::singleShot(FrameGoneMs, this, &frmChronel::FollowDesktop);
+        }
         return;
     }
     // A clock whose own place no screen shows any more (its monitor was taken

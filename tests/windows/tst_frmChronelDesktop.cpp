@@ -150,6 +150,12 @@ void tst_frmChronelDesktop::modeFollowsTheCompositorInPlace()
 
     world.platform.composited = false;
     world.platform.desktopChange();
+    // Not at once: the window manager may still show the translucent
+    // window's frame. Meanwhile the window stays hidden.
+    QTRY_VERIFY(!Translucent(clock));
+    QTest::qWait(300);
+    QVERIFY(world.platform.desktopCopies.isEmpty());
+    QVERIFY(!clock.isVisible());
     QTRY_COMPARE(world.platform.desktopCopies, (QList<QRect>{QRect(place, QSize(1024, 768))}));
     QVERIFY(!Translucent(clock));
     QVERIFY(clock.isVisible());
