@@ -20,11 +20,23 @@ void PreferXWayland()
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+// The clock repaints a few hundred pixels a second, or a minute. Through the
+// X server's shared memory each such repaint first waits for the server to
+// confirm it has read the one before, a round trip between two threads that
+// costs the idle clock more than sending the pixels over the connection. A
+// choice the user made stays.
+void PaintOverTheConnection()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     PreferXWayland();
+    PaintOverTheConnection();
     QApplication app(argc, argv);
     // The program ends through the clock's closing sequence alone; a message
     // window closing while the clock is hidden for a capture must not end it.
