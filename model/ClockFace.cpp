@@ -66,5 +66,5 @@ qint16 LastCharacterValue(const QString& text)
     if (text.isEmpty())
         return 0;
     const QChar last = text.back();
-    return last >= QLatin1Char('0') && last <= QLatin1Char('9') ? static_cast<qint16>(last.unicode() - '0') : 0;
+    return IsAsciiDigit(last) ? static_cast<qint16>(last.unicode() - '0') : 0;
 }

@@ -63,12 +63,12 @@ QString DateText(const QDateTime& now)
         .arg(TwoDigitText(date.month()), TwoDigitText(date.day()));
 }
 
-namespace {
-
 bool IsAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
+
+namespace {
 
 // Scans the number's parts in turn. Written out rather than as a regular
 // expression: the store reads its numbers before the first window, and a

@@ -22,6 +22,10 @@ QString SingleNumberText(float value);
 // pattern "00"): 7 gives "07", 23 gives "23".
 QString TwoDigitText(int value);
 
+// One of the digits 0 to 9 that the clock's texts are written in; not the
+// other scripts' digits that QChar::isDigit also takes.
+bool IsAsciiDigit(QChar c);
+
 // A stored text read as a number: optional spaces around a plain decimal
 // number, with "." as the decimal point and an optional exponent. Anything
 // else (empty, "0x10", "12abc", "nan", "inf") is no number.

@@ -1,5 +1,7 @@
 #include "ui/ClockFaceLabel.h"
 
+#include "model/TextForms.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -31,11 +33,6 @@ bool LaidOutWhole(const QString& text)
             return false;
         }
     });
-}
-
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
 }
 
 // A clock face has some hundred runs: the numbers up to 59, the year, the
@@ -142,7 +139,7 @@ QVector<ClockFaceLabel::Run> ClockFaceLabel::Arrange(const QString& text)
     }
     qsizetype start = 0;
     for (qsizetype i = 1; i <= text.size(); ++i) {
-        if (i == text.size() || IsDigit(text[i]) != IsDigit(text[i - 1])) {
+        if (i == text.size() || IsAsciiDigit(text[i]) != IsAsciiDigit(text[i - 1])) {
             append(text.mid(start, i - start));
             start = i;
         }
