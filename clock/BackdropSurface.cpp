@@ -19,6 +19,7 @@ void BackdropSurface::DrawCopy(const QPixmap& copy)
     surface_ = copy.copy(QRect(QPoint(0, 0), size() * ratio));
     surface_.setDevicePixelRatio(ratio);
     update();
+    emit SurfaceChanged();
 }
 
 void BackdropSurface::SetTransparent(bool transparent)
@@ -27,6 +28,7 @@ void BackdropSurface::SetTransparent(bool transparent)
     if (transparent)
         surface_ = QPixmap();
     update();
+    emit SurfaceChanged();
 }
 
 void BackdropSurface::paintEvent(QPaintEvent*)

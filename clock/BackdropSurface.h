@@ -24,6 +24,10 @@ public:
 
     const QPixmap& Surface() const { return surface_; }
 
+signals:
+    // What the box shows under the labels has changed.
+    void SurfaceChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include "clock/BackdropSurface.h"
 #include "clock/ClockTickOutputs.h"
+#include "clock/KeptRepaints.h"
 #include "dialogs/frmMenu.h"
 #include "model/ClockFace.h"
 #include "model/LateAlarm.h"
@@ -83,6 +84,8 @@ frmChronel::frmChronel(ChronelContext& context)
     lblChronel->setMouseTracking(true);
     lblChronel->installEventFilter(this);
     ApplyGeometry();
+    repaints_ = std::make_unique<KeptRepaints>(context_.platform, *this);
+    connect(picChronel, &BackdropSurface::SurfaceChanged, this, [this] { repaints_->Forget(); });
     context_.clockWindow = this;
 }
 
@@ -166,9 +169,7 @@ void frmChronel::RedrawTick()
         const QString text = FormatClockText(s.FormatCode, timeText, now);
         const qint16 digit = LastCharacterValue(text);
         if (digit != LastDigit || redrawDue_) {
-            const QString caption = DisplayCaption(text);
-            lblChronel->setText(caption);
-            lblShadow->setText(caption);
+            ShowCaption(DisplayCaption(text));
             LastDigit = digit;
             redrawDue_ = false;
         }
@@ -184,6 +185,22 @@ void frmChronel::RedrawTick()
         context_.platform.OnResume([this] { RedrawTick(); });
         context_.platform.OnClockSet([this] { RedrawTick(); });
     }
+}
+
+void frmChronel::ShowCaption(const QString& caption)
+{
+    const auto inWindow = [this](const ClockFaceLabel& label, const QRect& rect) {
+        return rect.translated(label.mapTo(this, QPoint(0, 0)));
+    };
+    const auto inLabel = [this](const ClockFaceLabel& label, const QRect& rect) {
+        return rect.translated(label.mapFrom(this, QPoint(0, 0)));
+    };
+    const QRect changed = inWindow(*lblChronel, lblChronel->ReplaceText(caption))
+        | inWindow(*lblShadow, lblShadow->ReplaceText(caption));
+    // The shadow lies behind the text: the two together are what the
+    // changed part shows.
+    repaints_->Show(changed, lblShadow->RunsWithin(inLabel(*lblShadow, changed)) + u'|'
+                                 + lblChronel->RunsWithin(inLabel(*lblChronel, changed)));
 }
 
 void frmChronel::CheckSeconds(const QDateTime& now, const QString& timeText)

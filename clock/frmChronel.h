@@ -14,6 +14,7 @@
 class BackdropSurface;
 class ClockFaceLabel;
 class ClockTickOutputs;
+class KeptRepaints;
 class frmMenu;
 class QTimer;
 struct ChronelContext;
@@ -106,6 +107,8 @@ private:
     void lblChronel_Click();
     void lblChronel_DblClick();
 
+    // Puts the caption up in both labels, repainting only what changed.
+    void ShowCaption(const QString& caption);
     // Sets the timer for the next second at which the tick has something to
     // do (NextTickSecond).
     void PlanTick(const QDateTime& now);
@@ -144,6 +147,7 @@ private:
     SettingsStore store_;
     std::unique_ptr<ClockTickOutputs> tickOutputs_;
     std::unique_ptr<frmMenu> menu_;
+    std::unique_ptr<KeptRepaints> repaints_;
     MenuPopup popupMenu_;
     // Runs FollowDesktop once a burst of moves by the window manager, or of
     // events that the desktop changed, is over.

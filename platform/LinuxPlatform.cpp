@@ -1,6 +1,7 @@
 #include "platform/LinuxPlatform.h"
 
 #include "platform/Screen.h"
+#include "platform/ServerPicture.h"
 #include "platform/StandardDialogs.h"
 #include "platform/Volumes.h"
 #include "platform/WindowManager.h"
@@ -49,6 +50,11 @@ void LinuxPlatform::OnDesktopChange(std::function<void()> changed)
 QPixmap LinuxPlatform::CopyDesktop(const QRect& pixels, QWidget& hidden)
 {
     return ::CopyDesktop(pixels, hidden);
+}
+
+std::unique_ptr<KeptPicture> LinuxPlatform::KeepPicture(QWidget& window, const QImage& image)
+{
+    return KeepServerPicture(window, image);
 }
 
 MessageBoxResult LinuxPlatform::MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,

@@ -30,6 +30,7 @@ public:
     bool DesktopComposited() override;
     void OnDesktopChange(std::function<void()> changed) override;
     QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) override;
+    std::unique_ptr<KeptPicture> KeepPicture(QWidget& window, const QImage& image) override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
     QDateTime Now() override;

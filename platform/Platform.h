@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class QImage;
 class QWidget;
 class SettingsBackend;
 
@@ -65,6 +67,21 @@ struct Volume {
     QString displayName;
 };
 
+// A picture of part of a window that the display server keeps, so that
+// showing it again is one request, with no painting by the program.
+class KeptPicture {
+public:
+    KeptPicture() = default;
+    virtual ~KeptPicture() = default;
+    KeptPicture(const KeptPicture&) = delete;
+    KeptPicture& operator=(const KeptPicture&) = delete;
+
+    // Puts the picture into the window it was kept for, its top-left corner
+    // at `at` (the window's pixels). The toolkit's own copy of the window's
+    // content does not learn of it.
+    virtual void Show(const QPoint& at) = 0;
+};
+
 // Everything the program takes from the desktop and the operating system.
 // One real implementation serves the Linux desktop; tests use a fake.
 class Platform {
@@ -113,6 +130,11 @@ public:
     // told by drawing the window into an image. A screen that cannot be read
     // gives a null pixmap.
     virtual QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) = 0;
+
+    // Hands `image`, painted for `window` as the toolkit paints the window,
+    // to the display server to keep. Null where the server keeps no pictures
+    // or cannot take this one.
+    virtual std::unique_ptr<KeptPicture> KeepPicture(QWidget& window, const QImage& image) = 0;
 
     // A modal message box; title empty means the application's title.
     virtual MessageBoxResult MessageBox(QWidget* parent, const QString& text,

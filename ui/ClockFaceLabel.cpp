@@ -58,8 +58,13 @@ QString ClockFaceLabel::text() const
 
 void ClockFaceLabel::setText(const QString& text)
 {
+    update(ReplaceText(text));
+}
+
+QRect ClockFaceLabel::ReplaceText(const QString& text)
+{
     if (text == text_)
-        return;
+        return {};
     text_ = text;
     const QVector<Run> before = std::exchange(runs_, Arrange(text));
     const QSize sizeBefore = size_;
@@ -69,10 +74,8 @@ void ClockFaceLabel::setText(const QString& text)
         resize(size_);
         updateGeometry();
     }
-    if (baseline_ != baselineBefore) {
-        update();
-        return;
-    }
+    if (baseline_ != baselineBefore)
+        return rect();
     // What lies before the first run that differs, and after the last, is
     // on the screen already. A new width repaints the whole label; otherwise
     // the strip of the new runs reaches as far as the old ones did.
@@ -85,7 +88,28 @@ void ClockFaceLabel::setText(const QString& text)
         --endBefore;
         --endNow;
     }
-    update(Strip(first, endNow));
+    return Strip(first, endNow);
+}
+
+QString ClockFaceLabel::RunsWithin(const QRect& rect) const
+{
+    // Places as whole 1/64 pixels, two code units each: a name to compare,
+    // not to read, and cheaper to make each second than a decimal.
+    const auto appendPlace = [](QString& to, qreal place) {
+        const auto fixed = static_cast<quint32>(qRound(place * 64));
+        to += QChar(static_cast<char16_t>(fixed >> 16));
+        to += QChar(static_cast<char16_t>(fixed));
+    };
+    QString within;
+    appendPlace(within, baseline_);
+    for (qsizetype i = 0; i < runs_.size(); ++i) {
+        if (Strip(i, i + 1).intersects(rect)) {
+            appendPlace(within, runs_[i].x);
+            within += runs_[i].text;
+            within += u'\n';
+        }
+    }
+    return within;
 }
 
 QSize ClockFaceLabel::sizeHint() const

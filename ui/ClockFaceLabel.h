@@ -26,6 +26,13 @@ public:
     QString text() const;
     // Shows `text` and takes the size it needs.
     void setText(const QString& text);
+    // Takes `text` and the size it needs as setText does, but leaves the
+    // repainting to the caller: returns the part of the label that now shows
+    // something else.
+    QRect ReplaceText(const QString& text);
+    // Names what the label paints within `rect`: each run that reaches into
+    // it, with its place.
+    QString RunsWithin(const QRect& rect) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,5 +1,6 @@
 #include "tests/support/FakePlatform.h"
 
+#include <QImage>
 #include <QWidget>
 
 FakePlatform::FakePlatform() : now(QDate(1997, 7, 7), QTime(13, 5, 9)) {}
@@ -39,6 +40,31 @@ bool FakePlatform::DesktopComposited()
 void FakePlatform::OnDesktopChange(std::function<void()> changed)
 {
     desktopChange = std::move(changed);
+}
+
+namespace {
+
+class LoggedPicture final : public KeptPicture {
+public:
+    LoggedPicture(QStringList& shows, const QSize& size) : shows_(shows), size_(size) {}
+    void Show(const QPoint& at) override
+    {
+        shows_ << QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(size_.width()).arg(size_.height());
+    }
+
+private:
+    QStringList& shows_;
+    QSize size_;
+};
+
+} // namespace
+
+std::unique_ptr<KeptPicture> FakePlatform::KeepPicture(QWidget&, const QImage& image)
+{
+    if (!keepsPictures)
+        return nullptr;
+    ++picturesKept;
+    return std::make_unique<LoggedPicture>(pictureShows, image.size());
 }
 
 QPixmap FakePlatform::CopyDesktop(const QRect& pixels, QWidget&)

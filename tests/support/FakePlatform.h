@@ -21,6 +21,7 @@ public:
     bool DesktopComposited() override;
     void OnDesktopChange(std::function<void()> changed) override;
     QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) override;
+    std::unique_ptr<KeptPicture> KeepPicture(QWidget& window, const QImage& image) override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
     QDateTime Now() override;
@@ -76,6 +77,11 @@ public:
     QPixmap desktop;                   // what CopyDesktop returns
     QList<QRect> desktopCopies;        // the blocks asked for
     std::function<void()> onCopyDesktop; // runs inside CopyDesktop, before it answers
+    // Whether KeepPicture keeps pictures. A kept picture paints nothing; each
+    // time one is shown, "x,y WxH" is logged in pictureShows.
+    bool keepsPictures = false;
+    int picturesKept = 0;
+    QStringList pictureShows;
     // The colour the colour dialog answers with; nothing means it is cancelled.
     std::optional<quint32> colorDialogAnswer;
     QList<MessageBoxResult> messageBoxAnswers; // taken in order; Ok when empty

@@ -84,6 +84,7 @@ private slots:
     void repaintsWhatChanged_data();
     void repaintsWhatChanged();
     void followsItsFont();
+    void namesWhatReachesIntoAStrip();
 };
 
 void tst_ClockFaceLabel::drawsAndMeasuresAsALabel_data()
@@ -195,6 +196,26 @@ void tst_ClockFaceLabel::followsItsFont()
     const std::unique_ptr<QLabel> label = Label(larger, text);
     QCOMPARE(face.size(), label->size());
     QCOMPARE(Drawn(face, label->size()), Drawn(*label, label->size()));
+}
+
+// The strip of a new second is named by what is painted in it: the minute
+// beside it is not, the second and its place are.
+void tst_ClockFaceLabel::namesWhatReachesIntoAStrip()
+{
+    ClockFaceLabel face;
+    face.setFont(Face(QStringLiteral("Liberation Sans"), 40, false, false));
+    face.setText(QStringLiteral("12:34:56 "));
+    const QRect seconds = face.ReplaceText(QStringLiteral("12:34:57 "));
+    QVERIFY(!seconds.isEmpty());
+    const QString named = face.RunsWithin(seconds);
+
+    face.setText(QStringLiteral("12:35:57 "));
+    QCOMPARE(face.RunsWithin(seconds), named);
+    face.setText(QStringLiteral("12:35:58 "));
+    QVERIFY(face.RunsWithin(seconds) != named);
+    // The same second moved along the line is painted elsewhere.
+    face.setText(QStringLiteral("日12:35:57 "));
+    QVERIFY(face.RunsWithin(seconds) != named);
 }
 
 QTEST_MAIN(tst_ClockFaceLabel)

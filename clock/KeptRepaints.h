@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QRegion>
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+
+class KeptPicture;
+class Platform;
+class QWidget;
+class QWindow;
+
+// The clock face shows the same few pictures over and over: the seconds
+// "00" to "59" each minute. Each is painted once by the toolkit and handed to
+// the display server, which puts it up again, when the same text comes back,
+// at one request: a small part of what painting it anew costs. A change of
+// what the widgets look like (font, colours, style, a widget moved, shown or
+// hidden, the window resized or made anew, the backdrop) forgets them all.
+class KeptRepaints final : public QObject {
+public:
+    // Watches the painting of `window` and of every widget in it.
+    KeptRepaints(Platform& platform, QWidget& window);
+    ~KeptRepaints() override;
+
+    // Shows `rect` of the window (its pixels) as it looks now, `what` naming
+    // all that is painted in it: from the picture kept for the two where
+    // there is one, otherwise painted now and kept.
+    void Show(const QRect& rect, const QString& what);
+
+    // Drops every picture; what the toolkit's copy of the window still holds
+    // from before one was shown is painted anew. For changes of the look no
+    // event tells of.
+    void Forget();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Kept {
+        std::unique_ptr<KeptPicture> picture;
+        quint64 lastShown = 0;
+    };
+
+    void ShowKept(Kept& kept, const QRect& rect);
+    void WatchExposures();
+
+    Platform& platform_;
+    QWidget& window_;
+    std::unordered_map<QString, Kept> kept_;
+    quint64 showings_ = 0;
+    // The toolkit keeps a copy of the window's content, from which it puts
+    // an exposed window up again. Where a kept picture was shown, that copy
+    // still holds what was there before.
+    QRegion stale_;
+    // False once the server has turned a picture down, until the window is
+    // made anew or resized: another would cost a painting for nothing.
+    bool keeping_ = true;
+    QPointer<QWindow> exposures_;
+};

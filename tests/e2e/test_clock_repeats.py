@@ -1,0 +1,70 @@
+"""A second the clock shows again is put up from the picture the X server
+keeps of it, not painted anew: it must look exactly as a freshly painted
+clock showing that second does, over a wallpaper and under a compositing
+manager alike.
+
+The wall time comes from libfaketime's file: it runs through 12:00:00 to
+12:00:03, so that the clock keeps pictures of those seconds, and then stops
+at 12:00:02, which the clock shows again from its picture (not the first
+one it kept, which a picture wrongly reused would also show). A clock started
+anew at that stopped time paints it the ordinary way; the two must agree
+pixel for pixel."""
+
+import time
+import unittest
+from datetime import datetime, timezone
+
+from backdrop import coded_wallpaper
+from harness import FAKETIME_LIBRARY, SCREEN_SIZE, Desktop
+from menu_desktop import client_geometry
+
+START = datetime(2026, 12, 20, 12, 0, 0, tzinfo=timezone.utc)
+SHOWN_AGAIN = "2026-12-20 12:00:02"  # a stopped faked clock
+
+
+class SecondShownAgain(unittest.TestCase):
+    compositor = False
+
+    def setUp(self):
+        self.desktop = Desktop(compositor=self.compositor)
+        self.desktop.__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)
+        self.desktop.set_wallpaper(coded_wallpaper(self.desktop.folder, SCREEN_SIZE))
+        self.fake_time = self.desktop.folder / "faketime"
+        self.desktop.seed_store("[Other]\nFormat=1\n")
+
+    def start_clock(self):
+        clock = self.desktop.start_chronel(extra_env={
+            "LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME_TIMESTAMP_FILE": str(self.fake_time),
+            "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1", "DONT_FAKE_MONOTONIC": "1"})
+        return clock, self.desktop.wait_for_clock(clock)
+
+    def shown(self, window):
+        geometry = client_geometry(self.desktop, window.id)
+        return self.desktop.screenshot().area(geometry.x, geometry.y, geometry.width, geometry.height)
+
+    def test_a_second_shown_again_looks_as_when_painted(self):
+        self.fake_time.write_text(f"{round(START.timestamp() - time.time()):+d}\n")
+        clock, window = self.start_clock()
+        time.sleep(3.5)
+        self.fake_time.write_text(SHOWN_AGAIN + "\n")
+        # The tick within the next second shows 12:00:02 again.
+        time.sleep(2)
+        again = self.shown(window)
+        self.desktop.signal(clock)
+        self.desktop.wait_for_exit(clock)
+
+        clock, window = self.start_clock()
+        time.sleep(2)
+        painted = self.shown(window)
+        self.assertEqual(len(again), len(painted), "the clock came back at another size")
+        differing = [p for p in painted if again.get(p) != painted[p]]
+        self.assertEqual(differing, [], f"{len(differing)} pixels differ")
+
+
+class SecondShownAgainLive(SecondShownAgain):
+    compositor = True
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,172 @@
+#include "clock/KeptRepaints.h"
+
+#include "tests/support/FakePlatform.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+// A widget that tells what it was asked to paint.
+class Painted : public QWidget {
+public:
+    explicit Painted(QWidget* parent) : QWidget(parent) {}
+    QRegion painted;
+    int paintings = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted += event->region();
+        ++paintings;
+        QPainter(this).fillRect(event->rect(), Qt::yellow);
+    }
+};
+
+const QRect Seconds(40, 0, 20, 16);
+
+} // namespace
+
+class tst_KeptRepaints : public QObject {
+    Q_OBJECT
+
+private:
+    struct World {
+        FakePlatform platform;
+        QWidget window;
+        Painted* face = new Painted(&window);
+        std::unique_ptr<KeptRepaints> repaints;
+
+        World()
+        {
+            platform.keepsPictures = true;
+            window.resize(100, 16);
+            face->resize(100, 16);
+            repaints = std::make_unique<KeptRepaints>(platform, window);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            face->paintings = 0;
+            face->painted = QRegion();
+        }
+    };
+
+private slots:
+    void aTextShownAgainComesFromItsPicture()
+    {
+        World world;
+        world.repaints->Show(Seconds, QStringLiteral("58"));
+        world.repaints->Show(Seconds, QStringLiteral("59"));
+        QCOMPARE(world.platform.picturesKept, 2);
+        const int paintingsForTwo = world.face->paintings;
+        world.repaints->Show(Seconds, QStringLiteral("58"));
+        world.repaints->Show(QRect(40, 0, 21, 16), QStringLiteral("58"));
+        QCoreApplication::processEvents();
+        // The same text in another place is another picture; the same text
+        // in the same place paints nothing.
+        QCOMPARE(world.platform.picturesKept, 3);
+        QCOMPARE(world.face->paintings, paintingsForTwo + 1);
+        QCOMPARE(world.platform.pictureShows,
+                 QStringList({QStringLiteral("40,0 20x16"), QStringLiteral("40,0 20x16"),
+                              QStringLiteral("40,0 20x16"), QStringLiteral("40,0 21x16")}));
+    }
+
+    void aChangeOfLookForgetsThePictures_data()
+    {
+        using Change = std::function<void(World&)>;
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("forgets");
+        QTest::newRow("font") << Change([](World& w) {
+            QFont font = w.face->font();
+            font.setPointSize(font.pointSize() + 4);
+            w.face->setFont(font);
+        }) << true;
+        QTest::newRow("colours") << Change([](World& w) {
+            QPalette palette = w.window.palette();
+            palette.setColor(QPalette::Window, Qt::red);
+            w.window.setPalette(palette);
+        }) << true;
+        QTest::newRow("widget moved") << Change([](World& w) { w.face->move(1, 1); }) << true;
+        QTest::newRow("widget hidden") << Change([](World& w) { w.face->hide(); }) << true;
+        QTest::newRow("window resized") << Change([](World& w) { w.window.resize(120, 16); }) << true;
+        QTest::newRow("told") << Change([](World& w) { w.repaints->Forget(); }) << true;
+        // The window's own place changes nothing it paints.
+        QTest::newRow("window moved") << Change([](World& w) { w.window.move(w.window.pos() + QPoint(30, 20)); })
+                                      << false;
+    }
+
+    void aChangeOfLookForgetsThePictures()
+    {
+        QFETCH(std::function<void(World&)>, change);
+        QFETCH(bool, forgets);
+        World world;
+        world.repaints->Show(Seconds, QStringLiteral("58"));
+        change(world);
+        QCoreApplication::processEvents();
+        world.repaints->Show(Seconds, QStringLiteral("58"));
+        QCOMPARE(world.platform.picturesKept, forgets ? 2 : 1);
+    }
+
+    // The toolkit puts an exposed window up from its own copy, which knows
+    // nothing of the pictures: what they covered is painted before.
+    void anExposureRepaintsWhatPicturesCovered()
+    {
+        World world;
+        world.repaints->Show(Seconds, QStringLiteral("58"));
+        QCoreApplication::processEvents();
+        world.face->painted = QRegion();
+        QExposeEvent exposure{QRegion(world.window.rect())};
+        QCoreApplication::sendEvent(world.window.windowHandle(), &exposure);
+        QCoreApplication::processEvents();
+        QVERIFY(world.face->painted.contains(Seconds));
+    }
+
+    void withoutServerPicturesTheToolkitRepaints()
+    {
+        World world;
+        world.platform.keepsPictures = false;
+        world.repaints->Show(Seconds, QStringLiteral("58"));
+        world.repaints->Show(Seconds, QStringLiteral("59"));
+        QCoreApplication::processEvents();
+        QCOMPARE(world.face->painted, QRegion(Seconds));
+        // One painting into the picture the server turned down, one for
+        // the repaint; none more for the second text.
+        QCOMPARE(world.face->paintings, 2);
+        QVERIFY(world.platform.pictureShows.isEmpty());
+    }
+
+    // A window made anew or resized may have pictures the server takes.
+    void aResizedWindowAsksTheServerAgain()
+    {
+        World world;
+        world.platform.keepsPictures = false;
+        world.repaints->Show(Seconds, QStringLiteral("58"));
+        world.platform.keepsPictures = true;
+        world.repaints->Show(Seconds, QStringLiteral("59"));
+        QCOMPARE(world.platform.picturesKept, 0);
+        world.window.resize(120, 16);
+        world.repaints->Show(Seconds, QStringLiteral("59"));
+        QCOMPARE(world.platform.picturesKept, 1);
+    }
+
+    void theLeastRecentlyShownIsDroppedFirst()
+    {
+        World world;
+        const auto text = [](int n) { return QString::number(n); };
+        world.repaints->Show(Seconds, text(0));
+        world.repaints->Show(Seconds, text(1));
+        for (int n = 2; n < 128; ++n)
+            world.repaints->Show(Seconds, text(n));
+        world.repaints->Show(Seconds, text(0));
+        world.repaints->Show(Seconds, text(128));
+        QCOMPARE(world.platform.picturesKept, 129);
+        world.repaints->Show(Seconds, text(0));
+        QCOMPARE(world.platform.picturesKept, 129);
+        world.repaints->Show(Seconds, text(1));
+        QCOMPARE(world.platform.picturesKept, 130);
+    }
+};
+
+QTEST_MAIN(tst_KeptRepaints)
+#include "tst_KeptRepaints.moc"
