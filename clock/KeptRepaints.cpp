@@ -16,6 +16,13 @@ namespace {
 // A minute's seconds and the other changes that come within the hour: the
 // minutes, with the seconds that change with them.
 constexpr std::size_t MaxKept = 128;
+// What the server holds for the clock at most: a minute of seconds in a
+// large face, about twice a screen's wallpaper.
+constexpr qsizetype MaxKeptBytes = qsizetype(16) << 20;
+// Where a picture shown this recently has to make room, the pictures cannot
+// hold a minute of seconds, and each second would be painted and kept anew:
+// costlier than painting alone.
+constexpr quint64 AMinuteOfShowings = 60;
 
 // The rect as four code units in front of `what`: a name to compare, not to
 // read.
@@ -53,19 +60,31 @@ void KeptRepaints::Show(const QRect& rect, const QString& what)
         window_.update(rect);
         return;
     }
-    std::unique_ptr<KeptPicture> picture = platform_.KeepPicture(window_, window_.grab(rect).toImage());
-    if (!picture) {
+    const QImage image = window_.grab(rect).toImage();
+    std::unique_ptr<KeptPicture> picture = platform_.KeepPicture(window_, image);
+    if (!picture || !MakeRoom(image.sizeInBytes())) {
         keeping_ = false;
         window_.update(rect);
         return;
     }
-    if (kept_.size() >= MaxKept) {
+    keptBytes_ += image.sizeInBytes();
+    ShowKept(kept_.emplace(key, Kept{std::move(picture), image.sizeInBytes()}).first->second, rect);
+}
+
+bool KeptRepaints::MakeRoom(qsizetype bytes)
+{
+    while (!kept_.empty() && (kept_.size() >= MaxKept || keptBytes_ + bytes > MaxKeptBytes)) {
         const auto leastRecent = std::min_element(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) {
             return a.second.lastShown < b.second.lastShown;
         });
+        if (leastRecent->second.lastShown + AMinuteOfShowings > showings_) {
+            Forget();
+            return false;
+        }
+        keptBytes_ -= leastRecent->second.bytes;
         kept_.erase(leastRecent);
     }
-    ShowKept(kept_.emplace(key, Kept{std::move(picture)}).first->second, rect);
+    return bytes <= MaxKeptBytes;
 }
 
 void KeptRepaints::ShowKept(Kept& kept, const QRect& rect)
@@ -92,10 +111,8 @@ bool KeptRepaints::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ScreenChangeInternal:
         // The pictures were made for a native window that has gone, or at a
         // size or pixel ratio that may have kept the server from taking one.
-        if (ofWindow) {
-            keeping_ = true;
+        if (ofWindow)
             Forget();
-        }
         break;
     case QEvent::FontChange:
     case QEvent::PaletteChange:
@@ -119,6 +136,8 @@ bool KeptRepaints::eventFilter(QObject* watched, QEvent* event)
 void KeptRepaints::Forget()
 {
     kept_.clear();
+    keptBytes_ = 0;
+    keeping_ = true;
     if (!stale_.isEmpty())
         window_.update(std::exchange(stale_, QRegion()));
 }

@@ -31,9 +31,9 @@ public:
     // there is one, otherwise painted now and kept.
     void Show(const QRect& rect, const QString& what);
 
-    // Drops every picture; what the toolkit's copy of the window still holds
-    // from before one was shown is painted anew. For changes of the look no
-    // event tells of.
+    // Drops every picture and asks the server for new ones again; what the
+    // toolkit's copy of the window still holds from before one was shown is
+    // painted anew. For changes of the look no event tells of.
     void Forget();
 
 protected:
@@ -42,22 +42,29 @@ protected:
 private:
     struct Kept {
         std::unique_ptr<KeptPicture> picture;
+        qsizetype bytes = 0;
         quint64 lastShown = 0;
     };
 
     void ShowKept(Kept& kept, const QRect& rect);
+    // Drops the least recently shown pictures until one of `bytes` fits.
+    // False where that would drop one needed within the minute: then none
+    // are kept.
+    bool MakeRoom(qsizetype bytes);
     void WatchExposures();
 
     Platform& platform_;
     QWidget& window_;
     std::unordered_map<QString, Kept> kept_;
+    qsizetype keptBytes_ = 0;
     quint64 showings_ = 0;
     // The toolkit keeps a copy of the window's content, from which it puts
     // an exposed window up again. Where a kept picture was shown, that copy
     // still holds what was there before.
     QRegion stale_;
-    // False once the server has turned a picture down, until the window is
-    // made anew or resized: another would cost a painting for nothing.
+    // False once the server has turned a picture down or the pictures could
+    // not hold a minute, until they are next forgotten: another would cost a
+    // painting for nothing.
     bool keeping_ = true;
     QPointer<QWindow> exposures_;
 };

@@ -150,6 +150,28 @@ private slots:
         QCOMPARE(world.platform.picturesKept, 1);
     }
 
+    // A face so large that a minute of its seconds would not fit in what
+    // the server is asked to hold is painted by the toolkit alone.
+    void picturesThatCannotHoldAMinuteAreNotKept()
+    {
+        World world;
+        const QRect whole(0, 0, 400, 200);
+        world.window.resize(whole.size());
+        world.face->resize(whole.size());
+        for (int n = 0; n < 60; ++n)
+            world.repaints->Show(whole, QString::number(n));
+        const int kept = world.platform.picturesKept;
+        QVERIFY(kept < 60);
+        const qsizetype shows = world.platform.pictureShows.size();
+        world.face->painted = QRegion();
+        world.repaints->Show(whole, QStringLiteral("0"));
+        world.repaints->Show(whole, QStringLiteral("1"));
+        QCoreApplication::processEvents();
+        QCOMPARE(world.platform.picturesKept, kept);
+        QCOMPARE(world.platform.pictureShows.size(), shows);
+        QCOMPARE(world.face->painted, QRegion(whole));
+    }
+
     void theLeastRecentlyShownIsDroppedFirst()
     {
         World world;
