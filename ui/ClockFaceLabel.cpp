@@ -65,8 +65,9 @@ QRect ClockFaceLabel::ReplaceText(const QString& text)
 {
     if (text == text_)
         return {};
+    QVector<Run> runs = Arrange(text);
     text_ = text;
-    const QVector<Run> before = std::exchange(runs_, Arrange(text));
+    const QVector<Run> before = std::exchange(runs_, std::move(runs));
     const QSize sizeBefore = size_;
     const qreal baselineBefore = baseline_;
     Measure();
@@ -144,8 +145,9 @@ void ClockFaceLabel::changeEvent(QEvent* event)
 QVector<ClockFaceLabel::Run> ClockFaceLabel::Arrange(const QString& text)
 {
     // Dropped before any run of this text is made, so that none it holds
-    // points into what is dropped.
-    if (shapes_.size() >= MaxShapes)
+    // points into what is dropped; the runs shown then point into it too.
+    const bool dropped = shapes_.size() >= MaxShapes;
+    if (dropped)
         shapes_.clear();
     QVector<Run> runs;
     const auto append = [&](const QString& run) {
@@ -161,8 +163,21 @@ QVector<ClockFaceLabel::Run> ClockFaceLabel::Arrange(const QString& text)
             append(text);
         return runs;
     }
+    // The runs shown that end before the first character that differs stand
+    // as they did: the seconds change, the rest of the line stays.
     qsizetype start = 0;
-    for (qsizetype i = 1; i <= text.size(); ++i) {
+    if (!dropped) {
+        qsizetype differs = 0;
+        while (differs < text.size() && differs < text_.size() && text[differs] == text_[differs])
+            ++differs;
+        for (const Run& run : std::as_const(runs_)) {
+            if (start + run.text.size() >= differs)
+                break;
+            runs.append(run);
+            start += run.text.size();
+        }
+    }
+    for (qsizetype i = start + 1; i <= text.size(); ++i) {
         if (i == text.size() || IsAsciiDigit(text[i]) != IsAsciiDigit(text[i - 1])) {
             append(text.mid(start, i - start));
             start = i;

@@ -62,6 +62,8 @@ private:
         bool operator==(const Run& other) const { return text == other.text && x == other.x; }
     };
 
+    // The runs of `text`, taking over those of the text shown that it
+    // leaves as they are.
     QVector<Run> Arrange(const QString& text);
     const Shape& Shaped(const QString& run);
     qreal Kerning(QChar left, QChar right);

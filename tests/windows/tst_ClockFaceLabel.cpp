@@ -85,6 +85,8 @@ private slots:
     void repaintsWhatChanged();
     void followsItsFont();
     void namesWhatReachesIntoAStrip();
+    void arrangesANewTextAsWhenGivenFirst_data();
+    void arrangesANewTextAsWhenGivenFirst();
 };
 
 void tst_ClockFaceLabel::drawsAndMeasuresAsALabel_data()
@@ -216,6 +218,34 @@ void tst_ClockFaceLabel::namesWhatReachesIntoAStrip()
     // The same second moved along the line is painted elsewhere.
     face.setText(QStringLiteral("日12:35:57 "));
     QVERIFY(face.RunsWithin(seconds) != named);
+}
+
+void tst_ClockFaceLabel::arrangesANewTextAsWhenGivenFirst_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("the next second") << QStringLiteral("13:05:09 ") << QStringLiteral("13:05:10 ");
+    QTest::newRow("a number grows at its end") << QStringLiteral("12:5 ") << QStringLiteral("12:55 ");
+    QTest::newRow("a shorter text") << QStringLiteral("12:59:59 ") << QStringLiteral("12:59:5");
+    QTest::newRow("laid out whole") << QStringLiteral("12:00 ") << QStringLiteral("12:00 \u05D0");
+}
+
+// A label keeps the runs that a new text leaves as they are; the line it
+// then stands on is the one a label given the new text at once lays out.
+void tst_ClockFaceLabel::arrangesANewTextAsWhenGivenFirst()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    const QFont font = Face(QStringLiteral("Liberation Sans"), 20, false, false);
+    ClockFaceLabel changed;
+    changed.setFont(font);
+    changed.setText(before);
+    changed.setText(after);
+    ClockFaceLabel fresh;
+    fresh.setFont(font);
+    fresh.setText(after);
+    QCOMPARE(changed.RunsWithin(changed.rect()), fresh.RunsWithin(fresh.rect()));
+    QCOMPARE(changed.size(), fresh.size());
 }
 
 QTEST_MAIN(tst_ClockFaceLabel)
