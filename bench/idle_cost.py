@@ -6,7 +6,9 @@ Runs side by side on one Xvfb with openbox, for the same span: xclock
 at 1000 ms (the floor any ticking program pays here), and chronel with
 format 4 (no seconds: it wakes once a minute, and for the hourly signal) and
 format 5 (a tick and a redraw every second). Prints, for each: CPU time per hour summed over all
-its threads (from /proc/PID/task/*/schedstat, counted after the first window),
+its threads (from /proc/PID/task/*/schedstat, counted after the first 65 s,
+and for those 65 s on their own: a clock with seconds lays out and keeps each
+second it shows for the first time in its first minute),
 resident memory and private memory (Private_Clean + Private_Dirty of
 /proc/PID/smaps_rollup) at the end, the time from exec to its first shown
 window, and the ratios the targets are stated in. It does so twice, on a desktop
@@ -14,7 +16,7 @@ without a compositing manager (the clock stands on a copy of the desktop)
 and under xcompmgr (the clock is a translucent window), unless --desktop
 names one.
 
-    bench/idle_cost.py [--build build] [--seconds 60] [--desktop plain|composited|both]
+    bench/idle_cost.py [--build build] [--seconds 60] [--settle 65] [--desktop plain|composited|both]
 """
 
 import argparse
@@ -109,7 +111,7 @@ def first_windows_alone(starters):
     return {name: statistics.median(values) for name, values in times.items()}
 
 
-def measure(build, seconds, compositor):
+def measure(build, seconds, settle, compositor):
     """One run of every program side by side on a desktop of its own, with
     xcompmgr when `compositor`; prints its table and ratios."""
     folder = Path(tempfile.mkdtemp(prefix="chronel-idle-"))
@@ -163,23 +165,35 @@ def measure(build, seconds, compositor):
         for code in (4, 5):
             runs.append(start_chronel(code))
 
+        def cpu_per_hour(since, span):
+            return {run.name: (cpu_ns(run.process.pid) - since[run.name]) / 1e9 * 3600 / span for run in runs}
+
+        # The first minute, in which a clock with seconds lays out and keeps
+        # each second it shows for the first time, is counted on its own:
+        # what a program costs all day is what it costs after it.
         time.sleep(2)  # past start-up work
+        begin = {run.name: cpu_ns(run.process.pid) for run in runs}
+        started = time.monotonic()
+        time.sleep(max(0.0, settle - 2))
+        first_minute = cpu_per_hour(begin, time.monotonic() - started)
         begin = {run.name: cpu_ns(run.process.pid) for run in runs}
         started = time.monotonic()
         time.sleep(seconds)
         span = time.monotonic() - started
-        per_hour = {run.name: (cpu_ns(run.process.pid) - begin[run.name]) / 1e9 * 3600 / span for run in runs}
+        per_hour = cpu_per_hour(begin, span)
         rss = {run.name: rss_kib(run.process.pid) / 1024 for run in runs}
         private = {run.name: private_kib(run.process.pid) / 1024 for run in runs}
 
         desktop = "under xcompmgr: the clock translucent" if compositor else "no compositor: the clock on a copy"
-        print(f"idle for {span:.0f} s on {display}, {desktop}; CPU seconds per hour, all threads")
-        print(f"{'program':28} {'CPU s/h':>9} {'RSS MB':>8} {'private MB':>11} {'first window ms':>16}"
-              f" {'alone ms':>9}")
+        print(f"idle for {span:.0f} s on {display} after the first {settle:.0f} s, {desktop};"
+              " CPU seconds per hour, all threads")
+        print(f"{'program':28} {'CPU s/h':>9} {'first min':>9} {'RSS MB':>8} {'private MB':>11}"
+              f" {'first window ms':>16} {'alone ms':>9}")
         for run in runs:
             window = f"{run.first_window * 1000:.0f}" if run.first_window is not None else "-"
             window_alone = f"{alone[run.name] * 1000:.0f}" if run.name in alone else "-"
-            print(f"{run.name:28} {per_hour[run.name]:9.2f} {rss[run.name]:8.1f} {private[run.name]:11.1f} "
+            print(f"{run.name:28} {per_hour[run.name]:9.2f} {first_minute[run.name]:9.2f} {rss[run.name]:8.1f}"
+                  f" {private[run.name]:11.1f} "
                   f"{window:>16} {window_alone:>9}")
         xclock, floor10, floor1 = per_hour["xclock -digital -update 1"], per_hour["waker 100 ms"], per_hour["waker 1000 ms"]
         four, five = per_hour["chronel format 4"], per_hour["chronel format 5"]
@@ -209,11 +223,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=str(ROOT / "build"))
     parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--settle", type=float, default=65,
+                        help="seconds after the start before the span measured; counted on their own")
     parser.add_argument("--desktop", choices=("plain", "composited", "both"), default="both")
     args = parser.parse_args()
     for compositor in (False, True):
         if args.desktop in ("both", "composited" if compositor else "plain"):
-            measure(Path(args.build).resolve(), args.seconds, compositor)
+            measure(Path(args.build).resolve(), args.seconds, args.settle, compositor)
 
 
 if __name__ == "__main__":
