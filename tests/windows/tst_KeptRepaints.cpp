@@ -178,15 +178,15 @@ private slots:
         const auto text = [](int n) { return QString::number(n); };
         world.repaints->Show(Seconds, text(0));
         world.repaints->Show(Seconds, text(1));
-        for (int n = 2; n < 128; ++n)
+        for (int n = 2; n < 512; ++n)
             world.repaints->Show(Seconds, text(n));
         world.repaints->Show(Seconds, text(0));
-        world.repaints->Show(Seconds, text(128));
-        QCOMPARE(world.platform.picturesKept, 129);
+        world.repaints->Show(Seconds, text(512));
+        QCOMPARE(world.platform.picturesKept, 513);
         world.repaints->Show(Seconds, text(0));
-        QCOMPARE(world.platform.picturesKept, 129);
+        QCOMPARE(world.platform.picturesKept, 513);
         world.repaints->Show(Seconds, text(1));
-        QCOMPARE(world.platform.picturesKept, 130);
+        QCOMPARE(world.platform.picturesKept, 514);
     }
 };
 
