@@ -22,7 +22,7 @@ class QWindow;
 // hidden, the window resized or made anew, the backdrop) forgets them all.
 class KeptRepaints final : public QObject {
 public:
-    // Watches the painting of `window` and of every widget in it.
+    // Watches `window` and every widget in it for changes of their look.
     KeptRepaints(Platform& platform, QWidget& window);
     ~KeptRepaints() override;
 
