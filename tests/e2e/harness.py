@@ -127,6 +127,14 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 """
 
 
+def clock_from_file(clock_file):
+    """The environment of a program whose wall clock libfaketime reads from
+    `clock_file` at every reading, so that a test moves it while the program
+    runs; the monotonic clock, and with it the program's timers, stays real."""
+    return {"LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME_TIMESTAMP_FILE": str(clock_file), "FAKETIME_NO_CACHE": "1",
+            "FAKETIME_DONT_FAKE_MONOTONIC": "1", "DONT_FAKE_MONOTONIC": "1"}
+
+
 def wait_until(condition, timeout, step=0.05, what="the condition"):
     """Polls `condition` until it gives a true value, which is returned.
 

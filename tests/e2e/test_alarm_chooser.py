@@ -15,7 +15,7 @@ import time
 import unittest
 from datetime import datetime, timezone
 
-from harness import FAKETIME_LIBRARY, Desktop, wait_until
+from harness import clock_from_file, Desktop, wait_until
 from pulse import measure
 
 # The clock starts two minutes before the alarm; no full hour lies between,
@@ -50,9 +50,7 @@ class AlarmThroughTheChooserTest(unittest.TestCase):
         # system reports the clock set, which a faked clock moved through
         # libfaketime's file never is.
         self.desktop.seed_store("[Other]\nFormat=1\n")
-        self.clock = self.desktop.start_chronel(extra_env={
-            "LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME_TIMESTAMP_FILE": str(self.fake_time),
-            "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1", "DONT_FAKE_MONOTONIC": "1"})
+        self.clock = self.desktop.start_chronel(extra_env=clock_from_file(self.fake_time))
         self.clock_window = self.desktop.wait_for_clock(self.clock)
 
     def set_clock(self, moment):

@@ -15,7 +15,7 @@ import unittest
 from datetime import datetime, timezone
 
 from backdrop import coded_wallpaper
-from harness import FAKETIME_LIBRARY, SCREEN_SIZE, Desktop
+from harness import clock_from_file, SCREEN_SIZE, Desktop
 from menu_desktop import client_geometry
 
 START = datetime(2026, 12, 20, 12, 0, 0, tzinfo=timezone.utc)
@@ -34,9 +34,7 @@ class SecondShownAgain(unittest.TestCase):
         self.desktop.seed_store("[Other]\nFormat=1\n")
 
     def start_clock(self):
-        clock = self.desktop.start_chronel(extra_env={
-            "LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME_TIMESTAMP_FILE": str(self.fake_time),
-            "FAKETIME_NO_CACHE": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1", "DONT_FAKE_MONOTONIC": "1"})
+        clock = self.desktop.start_chronel(extra_env=clock_from_file(self.fake_time))
         return clock, self.desktop.wait_for_clock(clock)
 
     def shown(self, window):
