@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextLine>
@@ -104,7 +105,7 @@ QString ClockFaceLabel::RunsWithin(const QRect& rect) const
     QString within;
     appendPlace(within, baseline_);
     for (qsizetype i = 0; i < runs_.size(); ++i) {
-        if (Strip(i, i + 1).intersects(rect)) {
+        if (PaintsWithin(i, rect)) {
             appendPlace(within, runs_[i].x);
             within += runs_[i].text;
             within += u'\n';
@@ -255,6 +256,68 @@ QRect ClockFaceLabel::Strip(qsizetype first, qsizetype last) const
     const int left = static_cast<int>(std::floor(runs_[first].x + runs_[first].shape->inkLeft)) - 1;
     const int right = static_cast<int>(std::ceil(runs_[last - 1].x + runs_[last - 1].shape->inkRight)) + 1;
     return QRect(left, 0, right - left, height());
+}
+
+bool ClockFaceLabel::PaintsWithin(qsizetype i, const QRect& rect) const
+{
+    const QRect strip = Strip(i, i + 1);
+    if (!strip.intersects(rect))
+        return false;
+    if (rect.left() <= strip.left() && strip.right() <= rect.right())
+        return true;
+    // A run that only its strip's edge brings into `rect`: the minutes
+    // beside the seconds, whose strip reaches past the colon in some
+    // minutes but whose ink does not. Naming them would make each such
+    // minute's seconds pictures of their own.
+    const auto [first, last] = PaintedColumns(runs_[i]);
+    return first < last && first <= rect.right() && last > rect.left();
+}
+
+std::pair<int, int> ClockFaceLabel::PaintedColumns(const Run& run) const
+{
+    // Glyphs are placed to a fraction of a pixel, and the fraction decides
+    // which pixels their edges touch.
+    const qreal top = baseline_ - run.shape->ascent;
+    const qreal ratio = devicePixelRatioF();
+    const auto inSixtyFourths = [](qreal value) { return static_cast<quint32>(qRound(value * 64)); };
+    const qreal originColumn = std::floor(run.x);
+    const qreal dx = run.x - originColumn;
+    const qreal dy = top - std::floor(top);
+    const quint32 phase = inSixtyFourths(dx) | inSixtyFourths(dy) << 7 | inSixtyFourths(ratio) << 14;
+    auto found = run.shape->paintedColumns.find(phase);
+    if (found == run.shape->paintedColumns.end()) {
+        // Black on white, opaque, where subpixel antialiasing spreads the
+        // furthest: a window paints no wider than this.
+        const int pad = static_cast<int>(std::ceil(-run.shape->inkLeft)) + 2;
+        const QSizeF size(pad + std::ceil(run.shape->inkRight) + 3,
+                          std::ceil(run.shape->ascent + run.shape->descent) + 3);
+        QImage canvas((size * ratio).toSize(), QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            painter.setPen(Qt::black);
+            run.shape->layout->draw(&painter, QPointF(pad + dx, 1 + dy));
+        }
+        int first = canvas.width();
+        int last = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (line[x] != 0xffffffff) {
+                    first = std::min(first, x);
+                    last = std::max(last, x + 1);
+                }
+            }
+        }
+        const std::pair<int, int> columns = first < last
+            ? std::pair(static_cast<int>(std::floor(first / ratio)) - pad,
+                        static_cast<int>(std::ceil(last / ratio)) - pad)
+            : std::pair(0, 0);
+        found = run.shape->paintedColumns.emplace(phase, columns).first;
+    }
+    const int origin = static_cast<int>(originColumn);
+    return {origin + found->second.first, origin + found->second.second};
 }
 
 void ClockFaceLabel::Relayout()

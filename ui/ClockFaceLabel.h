@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 // A one-line label for the clock face: it shows its text as a QLabel of the
 // same font does, pixel for pixel, and takes the size a QLabel would. It is
@@ -30,8 +31,8 @@ public:
     // repainting to the caller: returns the part of the label that now shows
     // something else.
     QRect ReplaceText(const QString& text);
-    // Names what the label paints within `rect`: each run that reaches into
-    // it, with its place.
+    // Names what the label paints within `rect`: each run whose ink reaches
+    // into it, with its place.
     QString RunsWithin(const QRect& rect) const;
 
     QSize sizeHint() const override;
@@ -53,6 +54,9 @@ private:
         // glyphs reach out of the advance.
         qreal inkLeft = 0;
         qreal inkRight = 0;
+        // The columns it really paints, [first, last) from the pixel its
+        // origin falls in, by where in that pixel it falls (InkPhase).
+        mutable std::unordered_map<quint32, std::pair<int, int>> paintedColumns;
     };
     // A run of the text and where it stands, pixels from the left edge.
     struct Run {
@@ -72,6 +76,10 @@ private:
     void Measure();
     // The strip of the label that runs [first, last) paint.
     QRect Strip(qsizetype first, qsizetype last) const;
+    // Whether run `i` paints a pixel within `rect`.
+    bool PaintsWithin(qsizetype i, const QRect& rect) const;
+    // The columns of the label that `run` paints, [first, last).
+    std::pair<int, int> PaintedColumns(const Run& run) const;
     // Lays the text out anew in the current font.
     void Relayout();
 

@@ -3,12 +3,15 @@ keeps of it, not painted anew: it must look exactly as a freshly painted
 clock showing that second does, over a wallpaper and under a compositing
 manager alike.
 
-The wall time comes from libfaketime's file: it runs through 12:00:00 to
-12:00:03, so that the clock keeps pictures of those seconds, and then stops
-at 12:00:02, which the clock shows again from its picture (not the first
-one it kept, which a picture wrongly reused would also show). A clock started
-anew at that stopped time paints it the ordinary way; the two must agree
-pixel for pixel."""
+The wall time comes from libfaketime's file: it runs through 12:03:00 to
+12:03:03, so that the clock keeps pictures of those seconds, and then stops
+at 12:04:01 and at 12:04:02. The clock shows the second of 12:04:02 from the
+picture it kept at 12:03:02 (not the first one it kept, which a picture
+wrongly reused would also show): the "4" of the minute stands close to the
+seconds' strip, closer than any other digit in the clock's own face, and
+must be in that picture's name if any of its ink is in the strip. A clock
+started anew at 12:04:02 paints it the ordinary way; the two must agree pixel
+for pixel."""
 
 import time
 import unittest
@@ -18,8 +21,10 @@ from backdrop import coded_wallpaper
 from harness import clock_from_file, SCREEN_SIZE, Desktop
 from menu_desktop import client_geometry
 
-START = datetime(2026, 12, 20, 12, 0, 0, tzinfo=timezone.utc)
-SHOWN_AGAIN = "2026-12-20 12:00:02"  # a stopped faked clock
+START = datetime(2026, 12, 20, 12, 3, 0, tzinfo=timezone.utc)
+# Stopped faked clocks: the next minute, then its second shown again.
+NEXT_MINUTE = "2026-12-20 12:04:01"
+SHOWN_AGAIN = "2026-12-20 12:04:02"
 
 
 class SecondShownAgain(unittest.TestCase):
@@ -45,8 +50,10 @@ class SecondShownAgain(unittest.TestCase):
         self.fake_time.write_text(f"{round(START.timestamp() - time.time()):+d}\n")
         clock, window = self.start_clock()
         time.sleep(3.5)
+        # Each shown by the tick within the next second.
+        self.fake_time.write_text(NEXT_MINUTE + "\n")
+        time.sleep(1.5)
         self.fake_time.write_text(SHOWN_AGAIN + "\n")
-        # The tick within the next second shows 12:00:02 again.
         time.sleep(2)
         again = self.shown(window)
         self.desktop.signal(clock)

@@ -84,7 +84,8 @@ private slots:
     void repaintsWhatChanged_data();
     void repaintsWhatChanged();
     void followsItsFont();
-    void namesWhatReachesIntoAStrip();
+    void namesWhatPaintsIntoAStrip_data();
+    void namesWhatPaintsIntoAStrip();
     void arrangesANewTextAsWhenGivenFirst_data();
     void arrangesANewTextAsWhenGivenFirst();
 };
@@ -200,19 +201,54 @@ void tst_ClockFaceLabel::followsItsFont()
     QCOMPARE(Drawn(face, label->size()), Drawn(*label, label->size()));
 }
 
-// The strip of a new second is named by what is painted in it: the minute
-// beside it is not, the second and its place are.
-void tst_ClockFaceLabel::namesWhatReachesIntoAStrip()
+void tst_ClockFaceLabel::namesWhatPaintsIntoAStrip_data()
 {
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("the clock's own face") << Face(QStringLiteral("Liberation Sans"), 14.25, false, false);
+    QTest::newRow("large") << Face(QStringLiteral("Liberation Sans"), 40, false, false);
+    QTest::newRow("bold italic, reaching out of its advance")
+        << Face(QStringLiteral("Liberation Serif"), 18, true, true);
+}
+
+// A strip is named by what is painted in it: a second shown again at its
+// place is named as before, whichever minute stands beside it, and where
+// two texts name a strip alike they paint it alike. The strips are those of
+// the seconds, reaching further left: a few pixels, as where the shadow's
+// strip is added to the text's, up to into the minute.
+void tst_ClockFaceLabel::namesWhatPaintsIntoAStrip()
+{
+    QFETCH(QFont, font);
     ClockFaceLabel face;
-    face.setFont(Face(QStringLiteral("Liberation Sans"), 40, false, false));
+    face.setFont(font);
+    SetTextColor(face, TextColour);
     face.setText(QStringLiteral("12:34:56 "));
     const QRect seconds = face.ReplaceText(QStringLiteral("12:34:57 "));
     QVERIFY(!seconds.isEmpty());
-    const QString named = face.RunsWithin(seconds);
+
+    QStringList minutes;
+    for (int minute : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 20, 34, 47, 59})
+        minutes << QStringLiteral("12:%1:57 ").arg(minute, 2, 10, QChar(u'0'));
+    for (int reach = 0; reach <= seconds.width(); ++reach) {
+        const QRect strip = seconds.adjusted(-reach, 0, 0, 0);
+        QHash<QString, QImage> paintedFor;
+        for (const QString& text : std::as_const(minutes)) {
+            face.setText(text);
+            const QString named = face.RunsWithin(strip);
+            const QImage painted = Drawn(face, face.size()).copy(strip);
+            const auto same = paintedFor.constFind(named);
+            if (same == paintedFor.cend())
+                paintedFor.insert(named, painted);
+            else if (*same != painted)
+                QFAIL(qPrintable(QStringLiteral("%1 paints a strip %2 px wider otherwise than a minute named alike")
+                                     .arg(text)
+                                     .arg(reach)));
+        }
+        if (reach <= 3)
+            QCOMPARE(paintedFor.size(), 1);
+    }
 
     face.setText(QStringLiteral("12:35:57 "));
-    QCOMPARE(face.RunsWithin(seconds), named);
+    const QString named = face.RunsWithin(seconds);
     face.setText(QStringLiteral("12:35:58 "));
     QVERIFY(face.RunsWithin(seconds) != named);
     // The same second moved along the line is painted elsewhere.
