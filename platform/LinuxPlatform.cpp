@@ -54,7 +54,7 @@ QPixmap LinuxPlatform::CopyDesktop(const QRect& pixels, QWidget& hidden)
 
 std::unique_ptr<KeptPicture> LinuxPlatform::KeepPicture(QWidget& window, const QImage& image)
 {
-    return KeepServerPicture(window, image);
+    return pictures_.Keep(window, image);
 }
 
 MessageBoxResult LinuxPlatform::MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,

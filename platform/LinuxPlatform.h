@@ -7,6 +7,7 @@
 #include "platform/IniSettingsBackend.h"
 #include "platform/LocalZone.h"
 #include "platform/Platform.h"
+#include "platform/ServerPicture.h"
 #include "platform/SessionEndWatcher.h"
 #include "platform/SessionExit.h"
 #include "platform/SleepWatcher.h"
@@ -60,6 +61,7 @@ private:
     SessionExit sessionExit_;
     SessionEndWatcher sessionEnd_;
     DesktopWatcher desktop_;
+    ServerPictures pictures_;
     SleepWatcher sleep_;
     ClockSetWatcher clockSet_;
     SystemClockSetter clockSetter_;

@@ -64,23 +64,28 @@ QImage InServerLayout(xcb_connection_t* connection, const QImage& image, uint8_t
 
 } // namespace
 
-std::unique_ptr<KeptPicture> KeepServerPicture(QWidget& window, const QImage& image)
+std::unique_ptr<KeptPicture> ServerPictures::Keep(QWidget& window, const QImage& image)
 {
     xcb_connection_t* connection = X11Connection();
     const auto target = static_cast<xcb_window_t>(window.internalWinId());
     if (!connection || target == 0 || image.isNull())
         return nullptr;
-    const auto geometry = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, target), nullptr));
-    if (!geometry)
-        return nullptr;
-    const QImage pixels = InServerLayout(connection, image, geometry->depth);
+    if (target != window_) {
+        const auto geometry =
+            Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, target), nullptr));
+        if (!geometry)
+            return nullptr;
+        window_ = target;
+        depth_ = geometry->depth;
+    }
+    const QImage pixels = InServerLayout(connection, image, depth_);
     // The request's length counts 4-byte units, its header 6 of them.
     const std::size_t bytes = static_cast<std::size_t>(pixels.sizeInBytes());
     if (pixels.isNull() || bytes / 4 + 6 > xcb_get_maximum_request_length(connection))
         return nullptr;
 
     const xcb_pixmap_t pixmap = xcb_generate_id(connection);
-    xcb_create_pixmap(connection, geometry->depth, pixmap, target, static_cast<uint16_t>(pixels.width()),
+    xcb_create_pixmap(connection, depth_, pixmap, target, static_cast<uint16_t>(pixels.width()),
                       static_cast<uint16_t>(pixels.height()));
     // Without graphics exposures a copy brings no NoExpose event back, which
     // would wake the program once more each time.
@@ -88,7 +93,7 @@ std::unique_ptr<KeptPicture> KeepServerPicture(QWidget& window, const QImage& im
     const uint32_t noExposures = 0;
     xcb_create_gc(connection, gc, pixmap, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<uint16_t>(pixels.width()),
-                  static_cast<uint16_t>(pixels.height()), 0, 0, 0, geometry->depth, static_cast<uint32_t>(bytes),
+                  static_cast<uint16_t>(pixels.height()), 0, 0, 0, depth_, static_cast<uint32_t>(bytes),
                   pixels.constBits());
     return std::make_unique<ServerPicture>(connection, window, pixmap, gc, pixels.size());
 }
