@@ -1,10 +1,13 @@
 #include "clock/frmChronel.h"
 #include "platform/LinuxPlatform.h"
+#include "platform/StartUpPages.h"
 #include "ui/ChronelContext.h"
 #include "ui/InterfaceLook.h"
 
 #include <QApplication>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -49,5 +52,8 @@ int main(int argc, char* argv[])
     if (!clock.Load())
         return EXIT_SUCCESS;
     QObject::connect(&clock, &frmChronel::ProgramEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // By then the clock has shown each second once and connected to what it
+    // listens to: what it touches from then on is what it needs.
+    QTimer::singleShot(std::chrono::minutes(1), &app, [] { ReleaseStartUpPages(); });
     return app.exec();
 }
