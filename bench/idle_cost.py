@@ -70,27 +70,34 @@ def private_kib(pid):
     return total
 
 
-def visible_window(env, pid, title=None):
-    # conky names its window but does not give its process id.
-    criteria = ["--name", title] if title else ["--pid", str(pid)]
-    result = subprocess.run(["xdotool", "search", "--onlyvisible", *criteria], env=env,
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    return result.returncode == 0 and result.stdout.strip()
+def watch_first_window(watcher, env):
+    """The first_window program, watching the desktop."""
+    watching = subprocess.Popen([str(watcher)], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    if watching.stdout.readline().strip() != "ready":
+        raise RuntimeError("first_window does not watch")
+    return watching
 
 
 class Run:
-    def __init__(self, name, command, env, cwd=None, windowed=True, title=None):
+    """A program started; with `watcher` (the first_window program), the
+    time from its start to its first window is taken, its window found by
+    its process id or, for conky, which does not give it, by `title`."""
+
+    def __init__(self, name, command, env, cwd=None, watcher=None, title=None):
         self.name = name
-        self.windowed = windowed
+        self.first_window = None
+        watching = watch_first_window(watcher, env) if watcher else None
         started = time.monotonic()
         self.process = subprocess.Popen(command, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.first_window = None
-        if windowed:
-            deadline = started + 30
-            while time.monotonic() < deadline and not visible_window(env, self.process.pid, title):
-                time.sleep(0.002)
-            self.first_window = time.monotonic() - started
+        if watching:
+            watching.stdin.write(f"name {title}\n" if title else f"pid {self.process.pid}\n")
+            watching.stdin.flush()
+            try:
+                shown, _ = watching.communicate(timeout=30)
+                self.first_window = int(shown) / 1e9 - started
+            except (subprocess.TimeoutExpired, ValueError):
+                end_process(watching)
 
 
 # Starts of each windowed program alone on the desktop, for its first window.
@@ -100,8 +107,8 @@ ALONE_STARTS = 5
 def first_windows_alone(starters):
     """The median time to the first window of each program started alone on
     the desktop, the programs taking turns. A program started after the
-    others meets a busier X server, and xdotool, searching more windows,
-    looks less often: the figures of the side-by-side start carry both."""
+    others meets a busier X server: the figures of the side-by-side start
+    carry that."""
     times = {name: [] for name in starters}
     for _ in range(ALONE_STARTS):
         for name, start in starters.items():
@@ -140,6 +147,7 @@ def measure(build, seconds, settle, compositor):
 
         (folder / "conky.conf").write_text(CONKY_CONFIG)
         xclock_command = ["xclock", "-digital", "-update", "1"]
+        watcher = build / "bench" / "first_window"
 
         def start_chronel(code):
             """A first start of the clock in `code`'s own folders."""
@@ -151,17 +159,17 @@ def measure(build, seconds, settle, compositor):
                 f"[Other]\nFormat={code}\n[Start]\nTop={80 + 600 * (code - 4)}\nLeft=80\n")
             shutil.copy(ROOT / "resources" / "chronel.wav", home / "chronel.wav")
             env = {**base, "XDG_CONFIG_HOME": str(home / "config"), "XDG_RUNTIME_DIR": str(home / "runtime")}
-            return Run(f"chronel format {code}", [str(build / "chronel")], env, cwd=home)
+            return Run(f"chronel format {code}", [str(build / "chronel")], env, cwd=home, watcher=watcher)
 
-        alone = first_windows_alone({"xclock -digital -update 1": lambda: Run("xclock", xclock_command, base),
+        alone = first_windows_alone({"xclock -digital -update 1": lambda: Run("xclock", xclock_command, base, watcher=watcher),
                                      "chronel format 4": lambda: start_chronel(4),
                                      "chronel format 5": lambda: start_chronel(5)})
 
-        runs.append(Run("xclock -digital -update 1", xclock_command, base))
+        runs.append(Run("xclock -digital -update 1", xclock_command, base, watcher=watcher))
         runs.append(Run("conky (seconds)", ["conky", "-c", str(folder / "conky.conf")], base,
-                        title="conky-idle-bench"))
-        runs.append(Run("waker 100 ms", [str(build / "bench" / "idle_waker"), "100"], base, windowed=False))
-        runs.append(Run("waker 1000 ms", [str(build / "bench" / "idle_waker"), "1000"], base, windowed=False))
+                        watcher=watcher, title="conky-idle-bench"))
+        runs.append(Run("waker 100 ms", [str(build / "bench" / "idle_waker"), "100"], base))
+        runs.append(Run("waker 1000 ms", [str(build / "bench" / "idle_waker"), "1000"], base))
         for code in (4, 5):
             runs.append(start_chronel(code))
 
