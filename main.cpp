@@ -52,8 +52,8 @@ int main(int argc, char* argv[])
     if (!clock.Load())
         return EXIT_SUCCESS;
     QObject::connect(&clock, &frmChronel::ProgramEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    // By then the clock has shown each second once and connected to what it
-    // listens to: what it touches from then on is what it needs.
-    QTimer::singleShot(std::chrono::minutes(1), &app, [] { ReleaseStartUpPages(); });
+    // By then the clock has shown its first window and ticked, and listens
+    // to the buses: what it touches from then on is what it needs.
+    QTimer::singleShot(std::chrono::seconds(10), &app, [] { ReleaseStartUpPages(); });
     return app.exec();
 }
