@@ -20,7 +20,11 @@ namespace {
 // would not stand in reading order.
 bool LaidOutWhole(const QString& text)
 {
+    // No character before the Hebrew letters is written right to left.
+    constexpr char16_t FirstRightToLeft = 0x0590;
     return std::any_of(text.begin(), text.end(), [](QChar c) {
+        if (c.unicode() < FirstRightToLeft)
+            return false;
         switch (c.direction()) {
         case QChar::DirR:
         case QChar::DirAL:
@@ -151,13 +155,15 @@ QVector<ClockFaceLabel::Run> ClockFaceLabel::Arrange(const QString& text)
     if (dropped)
         shapes_.clear();
     QVector<Run> runs;
-    const auto append = [&](const QString& run) {
+    runs.reserve(runs_.size() + 1);
+    const auto append = [&](QStringView run) {
         qreal x = 0;
         if (!runs.isEmpty()) {
             const Run& previous = runs.last();
             x = previous.x + previous.shape->advance + Kerning(previous.text.back(), run.front());
         }
-        runs.append({run, x, &Shaped(run)});
+        const auto& [kept, shape] = Shaped(run);
+        runs.append({kept, x, &shape});
     };
     if (LaidOutWhole(text)) {
         if (!text.isEmpty())
@@ -180,21 +186,22 @@ QVector<ClockFaceLabel::Run> ClockFaceLabel::Arrange(const QString& text)
     }
     for (qsizetype i = start + 1; i <= text.size(); ++i) {
         if (i == text.size() || IsAsciiDigit(text[i]) != IsAsciiDigit(text[i - 1])) {
-            append(text.mid(start, i - start));
+            append(QStringView(text).sliced(start, i - start));
             start = i;
         }
     }
     return runs;
 }
 
-const ClockFaceLabel::Shape& ClockFaceLabel::Shaped(const QString& run)
+const ClockFaceLabel::KeptShape& ClockFaceLabel::Shaped(QStringView run)
 {
     if (const auto kept = shapes_.find(run); kept != shapes_.end())
-        return kept->second;
+        return *kept;
     // Laid out as a label lays out its line: in the label's font, on its
     // device, unwrapped, from the left.
     Shape shape;
-    shape.layout = std::make_unique<QTextLayout>(run, font(), this);
+    const QString text = run.toString();
+    shape.layout = std::make_unique<QTextLayout>(text, font(), this);
     QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::ManualWrap);
     shape.layout->setTextOption(option);
@@ -208,10 +215,10 @@ const ClockFaceLabel::Shape& ClockFaceLabel::Shaped(const QString& run)
     shape.naturalWidth = line.naturalTextWidth();
     shape.ascent = line.ascent();
     shape.descent = line.descent();
-    const QRectF ink = QFontMetricsF(font(), this).boundingRect(run);
+    const QRectF ink = QFontMetricsF(font(), this).boundingRect(text);
     shape.inkLeft = std::min(0.0, ink.left());
     shape.inkRight = std::max(shape.advance, ink.right());
-    return shapes_.emplace(run, std::move(shape)).first->second;
+    return *shapes_.emplace(text, std::move(shape)).first;
 }
 
 qreal ClockFaceLabel::Kerning(QChar left, QChar right)

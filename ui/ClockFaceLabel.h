@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringView>
 #include <QTextLayout>
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -66,10 +69,17 @@ private:
         bool operator==(const Run& other) const { return text == other.text && x == other.x; }
     };
 
+    // Looked up by a piece of the text, without copying it out.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    using KeptShape = std::pair<const QString, Shape>;
+
     // The runs of `text`, taking over those of the text shown that it
     // leaves as they are.
     QVector<Run> Arrange(const QString& text);
-    const Shape& Shaped(const QString& run);
+    const KeptShape& Shaped(QStringView run);
     qreal Kerning(QChar left, QChar right);
     // Where the current runs' baseline lies and how high and wide they
     // stand, as a label centres one line of text in its height.
@@ -89,6 +99,6 @@ private:
     qreal baseline_ = 0;
     // What the current font makes of each run and of each pair of
     // characters where two runs meet.
-    std::unordered_map<QString, Shape> shapes_;
+    std::unordered_map<QString, Shape, TextHash, std::equal_to<>> shapes_;
     std::unordered_map<quint32, qreal> kerning_;
 };
