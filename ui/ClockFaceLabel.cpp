@@ -45,6 +45,24 @@ bool LaidOutWhole(const QString& text)
 // the kept layouts are dropped and made again as needed.
 constexpr std::size_t MaxShapes = 256;
 
+// The columns [first, last) of a white `canvas` that hold anything else;
+// empty where none does.
+std::pair<int, int> InkedColumns(const QImage& canvas)
+{
+    int first = canvas.width();
+    int last = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (line[x] != 0xffffffff) {
+                first = std::min(first, x);
+                last = std::max(last, x + 1);
+            }
+        }
+    }
+    return {first, last};
+}
+
 // Wide enough that no run of a clock face is ever cut at its end.
 constexpr qreal UnboundedLineWidth = 1e6;
 
@@ -294,29 +312,20 @@ std::pair<int, int> ClockFaceLabel::PaintedColumns(const Run& run) const
     auto found = run.shape->paintedColumns.find(phase);
     if (found == run.shape->paintedColumns.end()) {
         // Black on white, opaque, where subpixel antialiasing spreads the
-        // furthest: a window paints no wider than this.
+        // furthest: a window paints no wider than this. A line's height of
+        // room above and below holds what reaches out of the line.
         const int pad = static_cast<int>(std::ceil(-run.shape->inkLeft)) + 2;
-        const QSizeF size(pad + std::ceil(run.shape->inkRight) + 3,
-                          std::ceil(run.shape->ascent + run.shape->descent) + 3);
-        QImage canvas((size * ratio).toSize(), QImage::Format_RGB32);
+        const qreal lineHeight = std::ceil(run.shape->ascent + run.shape->descent);
+        QImage canvas((QSizeF(pad + std::ceil(run.shape->inkRight) + 3, 3 * lineHeight) * ratio).toSize(),
+                      QImage::Format_RGB32);
         canvas.setDevicePixelRatio(ratio);
         canvas.fill(Qt::white);
         {
             QPainter painter(&canvas);
             painter.setPen(Qt::black);
-            run.shape->layout->draw(&painter, QPointF(pad + dx, 1 + dy));
+            run.shape->layout->draw(&painter, QPointF(pad + dx, lineHeight + dy));
         }
-        int first = canvas.width();
-        int last = 0;
-        for (int y = 0; y < canvas.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-            for (int x = 0; x < canvas.width(); ++x) {
-                if (line[x] != 0xffffffff) {
-                    first = std::min(first, x);
-                    last = std::max(last, x + 1);
-                }
-            }
-        }
+        const auto [first, last] = InkedColumns(canvas);
         const std::pair<int, int> columns = first < last
             ? std::pair(static_cast<int>(std::floor(first / ratio)) - pad,
                         static_cast<int>(std::ceil(last / ratio)) - pad)

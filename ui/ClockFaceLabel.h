@@ -58,7 +58,8 @@ private:
         qreal inkLeft = 0;
         qreal inkRight = 0;
         // The columns it really paints, [first, last) from the pixel its
-        // origin falls in, by where in that pixel it falls (InkPhase).
+        // origin falls in, by where in that pixel it falls and the pixel
+        // ratio (PaintedColumns).
         mutable std::unordered_map<quint32, std::pair<int, int>> paintedColumns;
     };
     // A run of the text and where it stands, pixels from the left edge.
