@@ -21,10 +21,12 @@ struct Mapping {
 // A mapping whose pages all come from its file as it is: readable, never
 // writable, of a file that still exists. Whether the program wrote some of
 // them (the loader's relocations before it made them read-only) is told
-// by the mapping's anonymous pages.
+// by the mapping's anonymous pages. A device's memory is left alone: a
+// driver may have mapped it once, with nothing to bring it back.
 bool OfAFileAsItIs(const char* permissions, const char* path)
 {
-    return permissions[0] == 'r' && permissions[1] != 'w' && path[0] == '/' && !std::strstr(path, "(deleted)");
+    return permissions[0] == 'r' && permissions[1] != 'w' && path[0] == '/' && std::strncmp(path, "/dev/", 5) != 0
+        && !std::strstr(path, "(deleted)");
 }
 
 std::vector<Mapping> Mappings()

@@ -8,10 +8,11 @@
 // never runs again. Those pages stay in the program's resident set for its
 // life, though a clock needs only a few of them each second.
 //
-// Lets go of the pages of every file the program maps read-only and has not
-// written (code, tables, fonts): they stay in the system's page cache, where
-// other programs mapping them keep them and the kernel may reclaim them, and
-// come back on the next touch. Pages the program has written are kept. Runs
-// on the event thread, which is the only one that maps and unmaps files
-// (libraries, fonts) once the clock has started. Returns the bytes let go.
+// Lets go of the pages of every file (not a device) the program maps
+// read-only and has not written (code, tables, fonts): they stay in the
+// system's page cache, where other programs mapping them keep them and the
+// kernel may reclaim them, and come back on the next touch. Pages the
+// program has written are kept. Runs on the event thread, which is the only
+// one that maps and unmaps files (libraries, fonts) once the clock has
+// started. Returns the bytes let go.
 std::size_t ReleaseStartUpPages();
