@@ -7,8 +7,8 @@ The wall time comes from libfaketime's file: it runs through 12:03:00 to
 12:03:03, so that the clock keeps pictures of those seconds, and then stops
 at 12:04:01 and at 12:04:02. The clock shows the second of 12:04:02 from the
 picture it kept at 12:03:02 (not the first one it kept, which a picture
-wrongly reused would also show): the "4" of the minute stands close to the
-seconds' strip, closer than any other digit in the clock's own face, and
+wrongly reused would also show): in the clock's own face the "4" of the
+minute is one of the digits that come closest to the seconds' strip, and it
 must be in that picture's name if any of its ink is in the strip. A clock
 started anew at 12:04:02 paints it the ordinary way; the two must agree pixel
 for pixel."""
