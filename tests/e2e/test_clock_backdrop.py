@@ -17,6 +17,10 @@ from menu_desktop import TIMEOUT, client_geometry
 FIRST_DESKTOP = (0x33, 0x66, 0x99)
 NOT_YET_DRAWN = (0, 0, 0)     # the screen of a session whose wallpaper comes later
 OTHER_WINDOW = (0xFF, 0x00, 0x00)  # an xlogo window all in red
+# The glyphs shown decide how many of the shadow's pixels come out in its
+# pure colour, where the text's antialiasing and the shadow's differ by a
+# shade: the clock shows one and the same time in every run.
+SHOWN_TIME = "2026-12-20 11:54:58"
 
 
 class ClockOnTheDesktop(unittest.TestCase):
@@ -29,7 +33,7 @@ class ClockOnTheDesktop(unittest.TestCase):
         self.desktop.__enter__()
         self.addCleanup(self.desktop.__exit__, None, None, None)
         self.coded = coded_wallpaper(self.desktop.folder, SCREEN_SIZE)
-        self.clock = self.desktop.start_chronel(extra_env=self.extra_env)
+        self.clock = self.desktop.start_chronel(faketime=SHOWN_TIME, extra_env=self.extra_env)
         self.window = self.desktop.wait_for_clock(self.clock)
 
     def shown_area(self):
