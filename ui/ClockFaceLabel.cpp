@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace {
@@ -45,6 +46,10 @@ bool LaidOutWhole(const QString& text)
 // the kept layouts are dropped and made again as needed.
 constexpr std::size_t MaxShapes = 256;
 
+// The strips a second changes: its digits' ink differs a pixel in width, and
+// a minute changes a wider one.
+constexpr std::size_t MaxNamedRects = 4;
+
 // The columns [first, last) of a white `canvas` that hold anything else;
 // empty where none does.
 std::pair<int, int> InkedColumns(const QImage& canvas)
@@ -65,6 +70,39 @@ std::pair<int, int> InkedColumns(const QImage& canvas)
 
 // Wide enough that no run of a clock face is ever cut at its end.
 constexpr qreal UnboundedLineWidth = 1e6;
+
+// Places as whole 1/64 pixels, two code units each: a name to compare, not
+// to read, and cheaper to make each second than a decimal.
+void AppendPlace(QString& to, qreal place)
+{
+    const auto fixed = static_cast<quint32>(qRound(place * 64));
+    const QChar units[] = {QChar(static_cast<char16_t>(fixed >> 16)), QChar(static_cast<char16_t>(fixed))};
+    to.append(units, 2);
+}
+
+// Whether a run of `text` ends before `i`: a number ends where the
+// characters between numbers begin, and they end where a number begins.
+bool RunEndsAt(const QString& text, qsizetype i)
+{
+    return i == text.size() || IsAsciiDigit(text[i]) != IsAsciiDigit(text[i - 1]);
+}
+
+// The runs [first, last) of `now` that differ from `before`: what lies
+// before and after them stands as it did.
+template <typename Run>
+std::pair<qsizetype, qsizetype> Differing(std::span<const Run> before, std::span<const Run> now)
+{
+    qsizetype first = 0;
+    while (first < qsizetype(before.size()) && first < qsizetype(now.size()) && before[first] == now[first])
+        ++first;
+    qsizetype endBefore = before.size();
+    qsizetype endNow = now.size();
+    while (endBefore > first && endNow > first && before[endBefore - 1] == now[endNow - 1]) {
+        --endBefore;
+        --endNow;
+    }
+    return {first, endNow};
+}
 
 } // namespace
 
@@ -88,52 +126,58 @@ QRect ClockFaceLabel::ReplaceText(const QString& text)
 {
     if (text == text_)
         return {};
-    QVector<Run> runs = Arrange(text);
+    QVector<Run> replaced;
+    const qsizetype standing = Arrange(text, replaced);
     text_ = text;
-    const QVector<Run> before = std::exchange(runs_, std::move(runs));
     const QSize sizeBefore = size_;
     const qreal baselineBefore = baseline_;
     Measure();
     if (size_ != sizeBefore) {
         resize(size_);
         updateGeometry();
+        named_.clear();
     }
-    if (baseline_ != baselineBefore)
+    if (baseline_ != baselineBefore) {
+        // Every run stands higher or lower: none paints where it did.
+        named_.clear();
         return rect();
-    // What lies before the first run that differs, and after the last, is
-    // on the screen already. A new width repaints the whole label; otherwise
-    // the strip of the new runs reaches as far as the old ones did.
-    qsizetype first = 0;
-    while (first < before.size() && first < runs_.size() && before[first] == runs_[first])
-        ++first;
-    qsizetype endBefore = before.size();
-    qsizetype endNow = runs_.size();
-    while (endBefore > first && endNow > first && before[endBefore - 1] == runs_[endNow - 1]) {
-        --endBefore;
-        --endNow;
     }
-    return Strip(first, endNow);
+    // A new width repaints the whole label; otherwise the strip of the new
+    // runs reaches as far as the old ones did.
+    const auto [first, last] = Differing<Run>(replaced, std::span(runs_.cbegin() + standing, runs_.cend()));
+    return Strip(standing + first, standing + last);
 }
 
 QString ClockFaceLabel::RunsWithin(const QRect& rect) const
 {
-    // Places as whole 1/64 pixels, two code units each: a name to compare,
-    // not to read, and cheaper to make each second than a decimal.
-    const auto appendPlace = [](QString& to, qreal place) {
-        const auto fixed = static_cast<quint32>(qRound(place * 64));
-        to += QChar(static_cast<char16_t>(fixed >> 16));
-        to += QChar(static_cast<char16_t>(fixed));
-    };
-    QString within;
-    appendPlace(within, baseline_);
-    for (qsizetype i = 0; i < runs_.size(); ++i) {
-        if (PaintsWithin(i, rect)) {
-            appendPlace(within, runs_[i].x);
-            within += runs_[i].text;
-            within += u'\n';
-        }
+    const qreal ratio = devicePixelRatioF();
+    auto named = std::find_if(named_.begin(), named_.end(),
+                              [&](const Named& n) { return n.rect == rect && n.ratio == ratio; });
+    if (named == named_.end()) {
+        if (named_.size() == MaxNamedRects)
+            named_.erase(named_.begin());
+        named = named_.insert(named_.end(), Named {rect, ratio, 0, QString()});
+        AppendPlace(named->name, baseline_);
     }
+    for (; named->runs < standing_; ++named->runs)
+        NameWithin(named->name, named->runs, rect, ratio);
+    // Room for the runs after those named, so that it grows once.
+    constexpr qsizetype UnitsPerRun = 8;
+    QString within;
+    within.reserve(named->name.size() + UnitsPerRun * (runs_.size() - named->runs));
+    within += named->name;
+    for (qsizetype i = named->runs; i < runs_.size(); ++i)
+        NameWithin(within, i, rect, ratio);
     return within;
+}
+
+void ClockFaceLabel::NameWithin(QString& name, qsizetype i, const QRect& rect, qreal ratio) const
+{
+    if (PaintsWithin(i, rect, ratio)) {
+        AppendPlace(name, runs_[i].x);
+        name += runs_[i].text;
+        name += u'\n';
+    }
 }
 
 QSize ClockFaceLabel::sizeHint() const
@@ -165,50 +209,55 @@ void ClockFaceLabel::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-QVector<ClockFaceLabel::Run> ClockFaceLabel::Arrange(const QString& text)
+qsizetype ClockFaceLabel::Arrange(const QString& text, QVector<Run>& replaced)
 {
     // Dropped before any run of this text is made, so that none it holds
-    // points into what is dropped; the runs shown then point into it too.
+    // points into what is dropped; the replaced runs then point into it
+    // too, and are only compared.
     const bool dropped = shapes_.size() >= MaxShapes;
     if (dropped)
         shapes_.clear();
-    QVector<Run> runs;
-    runs.reserve(runs_.size() + 1);
-    const auto append = [&](QStringView run) {
-        qreal x = 0;
-        if (!runs.isEmpty()) {
-            const Run& previous = runs.last();
-            x = previous.x + previous.shape->advance + Kerning(previous.text.back(), run.front());
-        }
-        const auto& [kept, shape] = Shaped(run);
-        runs.append({kept, x, &shape});
-    };
-    if (LaidOutWhole(text)) {
-        if (!text.isEmpty())
-            append(text);
-        return runs;
-    }
+    const bool whole = LaidOutWhole(text);
     // The runs shown that end before the first character that differs stand
-    // as they did: the seconds change, the rest of the line stays.
+    // as they did: the seconds change, the rest of the line stays. So does
+    // the run that ends at that character, where the new text ends a run
+    // there too: the colon before "10" after "09".
+    qsizetype standing = 0;
     qsizetype start = 0;
-    if (!dropped) {
+    if (!dropped && !whole) {
         qsizetype differs = 0;
         while (differs < text.size() && differs < text_.size() && text[differs] == text_[differs])
             ++differs;
-        for (const Run& run : std::as_const(runs_)) {
-            if (start + run.text.size() >= differs)
-                break;
-            runs.append(run);
-            start += run.text.size();
+        const qsizetype standsUpTo = differs > 0 && RunEndsAt(text, differs) ? differs + 1 : differs;
+        while (standing < runs_.size() && start + runs_[standing].text.size() < standsUpTo)
+            start += runs_[standing++].text.size();
+    }
+    replaced = runs_.mid(standing);
+    runs_.resize(standing);
+    standing_ = standing;
+    std::erase_if(named_, [standing](const Named& named) { return named.runs > standing; });
+
+    const auto append = [&](QStringView run) {
+        qreal x = 0;
+        if (!runs_.isEmpty()) {
+            const Run& previous = runs_.last();
+            x = previous.x + previous.shape->advance + Kerning(previous.text.back(), run.front());
         }
+        const auto& [kept, shape] = Shaped(run);
+        runs_.append({kept, x, &shape});
+    };
+    if (whole) {
+        if (!text.isEmpty())
+            append(text);
+        return standing;
     }
     for (qsizetype i = start + 1; i <= text.size(); ++i) {
-        if (i == text.size() || IsAsciiDigit(text[i]) != IsAsciiDigit(text[i - 1])) {
+        if (RunEndsAt(text, i)) {
             append(QStringView(text).sliced(start, i - start));
             start = i;
         }
     }
-    return runs;
+    return standing;
 }
 
 const ClockFaceLabel::KeptShape& ClockFaceLabel::Shaped(QStringView run)
@@ -283,7 +332,7 @@ QRect ClockFaceLabel::Strip(qsizetype first, qsizetype last) const
     return QRect(left, 0, right - left, height());
 }
 
-bool ClockFaceLabel::PaintsWithin(qsizetype i, const QRect& rect) const
+bool ClockFaceLabel::PaintsWithin(qsizetype i, const QRect& rect, qreal ratio) const
 {
     const QRect strip = Strip(i, i + 1);
     if (!strip.intersects(rect))
@@ -294,16 +343,15 @@ bool ClockFaceLabel::PaintsWithin(qsizetype i, const QRect& rect) const
     // beside the seconds, whose strip reaches past the colon in some
     // minutes but whose ink does not. Naming them would make each such
     // minute's seconds pictures of their own.
-    const auto [first, last] = PaintedColumns(runs_[i]);
+    const auto [first, last] = PaintedColumns(runs_[i], ratio);
     return first < last && first <= rect.right() && last > rect.left();
 }
 
-std::pair<int, int> ClockFaceLabel::PaintedColumns(const Run& run) const
+std::pair<int, int> ClockFaceLabel::PaintedColumns(const Run& run, qreal ratio) const
 {
     // Glyphs are placed to a fraction of a pixel, and the fraction decides
     // which pixels their edges touch.
     const qreal top = baseline_ - run.shape->ascent;
-    const qreal ratio = devicePixelRatioF();
     const auto inSixtyFourths = [](qreal value) { return static_cast<quint32>(qRound(value * 64)); };
     const qreal originColumn = std::floor(run.x);
     const qreal dx = run.x - originColumn;
@@ -341,7 +389,9 @@ void ClockFaceLabel::Relayout()
     runs_.clear();
     shapes_.clear();
     kerning_.clear();
-    runs_ = Arrange(text_);
+    named_.clear();
+    QVector<Run> replaced;
+    Arrange(text_, replaced);
     Measure();
     resize(size_);
     updateGeometry();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 // A one-line label for the clock face: it shows its text as a QLabel of the
 // same font does, pixel for pixel, and takes the size a QLabel would. It is
@@ -77,9 +78,10 @@ private:
     };
     using KeptShape = std::pair<const QString, Shape>;
 
-    // The runs of `text`, taking over those of the text shown that it
-    // leaves as they are.
-    QVector<Run> Arrange(const QString& text);
+    // Lays `text` out in runs_: the runs shown that end before its first
+    // character that differs stand as they did, the others move to
+    // `replaced`. Returns how many stand.
+    qsizetype Arrange(const QString& text, QVector<Run>& replaced);
     const KeptShape& Shaped(QStringView run);
     qreal Kerning(QChar left, QChar right);
     // Where the current runs' baseline lies and how high and wide they
@@ -87,15 +89,30 @@ private:
     void Measure();
     // The strip of the label that runs [first, last) paint.
     QRect Strip(qsizetype first, qsizetype last) const;
-    // Whether run `i` paints a pixel within `rect`.
-    bool PaintsWithin(qsizetype i, const QRect& rect) const;
+    // Whether run `i` paints a pixel within `rect`, at pixel ratio `ratio`.
+    bool PaintsWithin(qsizetype i, const QRect& rect, qreal ratio) const;
+    // Adds run `i` to the name of `rect` where it paints into it.
+    void NameWithin(QString& name, qsizetype i, const QRect& rect, qreal ratio) const;
     // The columns of the label that `run` paints, [first, last).
-    std::pair<int, int> PaintedColumns(const Run& run) const;
+    std::pair<int, int> PaintedColumns(const Run& run, qreal ratio) const;
     // Lays the text out anew in the current font.
     void Relayout();
 
+    // What RunsWithin made of the runs that have stood since, for the rects
+    // and pixel ratio it was asked last: the numbers before the seconds
+    // are named once a minute, not every second.
+    struct Named {
+        QRect rect;
+        qreal ratio = 1;
+        qsizetype runs = 0;
+        QString name;
+    };
+
     QString text_;
     QVector<Run> runs_;
+    // How many of the runs the last new text left standing.
+    qsizetype standing_ = 0;
+    mutable std::vector<Named> named_;
     QSize size_ {0, 0};
     qreal baseline_ = 0;
     // What the current font makes of each run and of each pair of

@@ -88,6 +88,8 @@ private slots:
     void namesWhatPaintsIntoAStrip();
     void arrangesANewTextAsWhenGivenFirst_data();
     void arrangesANewTextAsWhenGivenFirst();
+    void namesAsWhenGivenFirstSecondAfterSecond_data();
+    void namesAsWhenGivenFirstSecondAfterSecond();
 };
 
 void tst_ClockFaceLabel::drawsAndMeasuresAsALabel_data()
@@ -282,6 +284,39 @@ void tst_ClockFaceLabel::arrangesANewTextAsWhenGivenFirst()
     fresh.setText(after);
     QCOMPARE(changed.RunsWithin(changed.rect()), fresh.RunsWithin(fresh.rect()));
     QCOMPARE(changed.size(), fresh.size());
+}
+
+void tst_ClockFaceLabel::namesAsWhenGivenFirstSecondAfterSecond_data()
+{
+    QTest::addColumn<int>("reach");    // pixels the strip reaches left of what changed
+    QTest::addColumn<bool>("held");    // the strip of the first second, asked every second
+    QTest::newRow("what each second changes") << 0 << false;
+    QTest::newRow("the seconds with a shadow's reach, held") << 3 << true;
+    QTest::newRow("into the minute, held") << 20 << true;
+}
+
+// Second after second, across minutes and an hour that widens the text, a
+// label names a strip as a label given the same text at once names it.
+void tst_ClockFaceLabel::namesAsWhenGivenFirstSecondAfterSecond()
+{
+    QFETCH(int, reach);
+    QFETCH(bool, held);
+    const QFont font = Face(QStringLiteral("Liberation Sans"), 14.25, false, false);
+    const auto textAt = [](int second) {
+        return QTime(9, 57, 58).addSecs(second).toString(QStringLiteral("H:mm:ss ")); };
+    ClockFaceLabel walking;
+    walking.setFont(font);
+    walking.setText(textAt(0));
+    const QRect first = walking.ReplaceText(textAt(1)).adjusted(-reach, 0, 0, 0);
+    for (int second = 2; second <= 135; ++second) {
+        const QString text = textAt(second);
+        const QRect changed = walking.ReplaceText(text).adjusted(-reach, 0, 0, 0);
+        const QRect strip = held ? first : changed;
+        ClockFaceLabel fresh;
+        fresh.setFont(font);
+        fresh.setText(text);
+        QCOMPARE(walking.RunsWithin(strip), fresh.RunsWithin(strip));
+    }
 }
 
 QTEST_MAIN(tst_ClockFaceLabel)
