@@ -6,32 +6,42 @@
 
 namespace {
 
-// hh:mm[:ss] from the time text, in 24-hour or 12-hour form.
-QString TimePart(qint16 formatCode, const QString& timeText)
+// Appends hh:mm[:ss] from the time text, in 24-hour or 12-hour form.
+void AppendTimePart(QString& text, qint16 formatCode, QStringView timeText)
 {
-    QString hour = timeText.left(2);
-    QString prefix;
+    const QStringView hour = timeText.left(2);
     if (formatCode & FormatCode::AmPm) {
         const int hour24 = hour.toInt();
-        prefix = hour24 < 12 ? QStringLiteral("AM ") : QStringLiteral("PM ");
+        text += hour24 < 12 ? QStringView(u"AM ") : QStringView(u"PM ");
         const int hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
-        hour = TwoDigitText(hour12);
+        text += TwoDigitText(hour12);
+    } else {
+        text += hour;
     }
-    const QString rest = (formatCode & FormatCode::Seconds) ? timeText.mid(2, 6) : timeText.mid(2, 3);
-    return prefix + hour + rest;
+    text += (formatCode & FormatCode::Seconds) ? timeText.mid(2, 6) : timeText.mid(2, 3);
 }
+
+// Room for the longest face, "12/31/Wed PM 11:59:59", and a caption's space.
+constexpr qsizetype LongestFace = 24;
 
 } // namespace
 
 QString FormatClockText(qint16 formatCode, const QString& timeText, const QDateTime& now,
                         const QLocale& locale)
 {
-    QString text = TimePart(formatCode, timeText);
+    // Made every second: written into one string that grows once at most.
+    QString text;
+    text.reserve(LongestFace);
     if (formatCode & FormatCode::MonthDay) {
         const QDate date = now.date();
-        text.prepend(TwoDigitText(date.month()) + QLatin1Char('/') + TwoDigitText(date.day()) + QLatin1Char('/')
-                     + locale.dayName(date.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' '));
+        text += TwoDigitText(date.month());
+        text += u'/';
+        text += TwoDigitText(date.day());
+        text += u'/';
+        text += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+        text += u' ';
     }
+    AppendTimePart(text, formatCode, timeText);
     return text;
 }
 
