@@ -33,7 +33,8 @@ QString Key(const QRect& rect, const QString& what)
     key.reserve(4 + what.size());
     for (const int value : {rect.x(), rect.y(), rect.width(), rect.height()})
         key += QChar(static_cast<char16_t>(value));
-    return key + what;
+    key += what;
+    return key;
 }
 
 } // namespace

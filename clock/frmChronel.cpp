@@ -199,8 +199,10 @@ void frmChronel::ShowCaption(const QString& caption)
         | inWindow(*lblShadow, lblShadow->ReplaceText(caption));
     // The shadow lies behind the text: the two together are what the
     // changed part shows.
-    repaints_->Show(changed, lblShadow->RunsWithin(inLabel(*lblShadow, changed)) + u'|'
-                                 + lblChronel->RunsWithin(inLabel(*lblChronel, changed)));
+    QString shows = lblShadow->RunsWithin(inLabel(*lblShadow, changed));
+    shows += u'|';
+    shows += lblChronel->RunsWithin(inLabel(*lblChronel, changed));
+    repaints_->Show(changed, shows);
 }
 
 void frmChronel::CheckSeconds(const QDateTime& now, const QString& timeText)
