@@ -21,7 +21,7 @@ void AppendTimePart(QString& text, qint16 formatCode, QStringView timeText)
     text += (formatCode & FormatCode::Seconds) ? timeText.mid(2, 6) : timeText.mid(2, 3);
 }
 
-// Room for the longest face, "12/31/Wed PM 11:59:59", and a caption's space.
+// Room for the longest face, "12/31/Wed PM 11:59:59", and for longer day names.
 constexpr qsizetype LongestFace = 24;
 
 } // namespace
