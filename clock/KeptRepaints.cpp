@@ -13,10 +13,6 @@
 
 namespace {
 
-// A minute's seconds stand a little elsewhere after a minute whose digits
-// the font kerns ("11") or sets narrower: each such place is another minute
-// of pictures. Room for several of them, and for the minutes of the hour.
-constexpr std::size_t MaxKept = 512;
 // What the server holds for the clock at most: a minute of seconds in a
 // large face, about twice a screen's wallpaper.
 constexpr qsizetype MaxKeptBytes = qsizetype(16) << 20;

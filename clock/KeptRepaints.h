@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 
@@ -22,6 +23,12 @@ class QWindow;
 // hidden, the window resized or made anew, the backdrop) forgets them all.
 class KeptRepaints final : public QObject {
 public:
+    // A minute's seconds stand a little elsewhere after a minute whose digits
+    // the font kerns ("11") or sets narrower: each such place is another
+    // minute of pictures. Room for several of them, and for the minutes of
+    // the hour.
+    static constexpr std::size_t MaxKept = 512;
+
     // Watches `window` and every widget in it for changes of their look.
     KeptRepaints(Platform& platform, QWidget& window);
     ~KeptRepaints() override;

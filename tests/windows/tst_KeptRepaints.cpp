@@ -176,17 +176,18 @@ private slots:
     {
         World world;
         const auto text = [](int n) { return QString::number(n); };
+        constexpr int most = KeptRepaints::MaxKept;
         world.repaints->Show(Seconds, text(0));
         world.repaints->Show(Seconds, text(1));
-        for (int n = 2; n < 512; ++n)
+        for (int n = 2; n < most; ++n)
             world.repaints->Show(Seconds, text(n));
         world.repaints->Show(Seconds, text(0));
-        world.repaints->Show(Seconds, text(512));
-        QCOMPARE(world.platform.picturesKept, 513);
+        world.repaints->Show(Seconds, text(most));
+        QCOMPARE(world.platform.picturesKept, most + 1);
         world.repaints->Show(Seconds, text(0));
-        QCOMPARE(world.platform.picturesKept, 513);
+        QCOMPARE(world.platform.picturesKept, most + 1);
         world.repaints->Show(Seconds, text(1));
-        QCOMPARE(world.platform.picturesKept, 514);
+        QCOMPARE(world.platform.picturesKept, most + 2);
     }
 };
 
