@@ -35,7 +35,8 @@ QString Key(const QRect& rect, const QString& what)
 
 } // namespace
 
-KeptRepaints::KeptRepaints(Platform& platform, QWidget& window) : platform_(platform), window_(window)
+KeptRepaints::KeptRepaints(Platform& platform, QWidget& window, std::function<void()> forgotten)
+    : platform_(platform), window_(window), forgotten_(std::move(forgotten))
 {
     window_.installEventFilter(this);
     for (QWidget* child : window_.findChildren<QWidget*>())
@@ -136,6 +137,8 @@ void KeptRepaints::Forget()
     kept_.clear();
     keptBytes_ = 0;
     keeping_ = true;
+    if (forgotten_)
+        forgotten_();
     if (!stale_.isEmpty())
         window_.update(std::exchange(stale_, QRegion()));
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -30,7 +31,9 @@ public:
     static constexpr std::size_t MaxKept = 512;
 
     // Watches `window` and every widget in it for changes of their look.
-    KeptRepaints(Platform& platform, QWidget& window);
+    // `forgotten` runs whenever the pictures are dropped: what was worked out
+    // from the look as it was is to be dropped with them.
+    KeptRepaints(Platform& platform, QWidget& window, std::function<void()> forgotten = {});
     ~KeptRepaints() override;
 
     // Shows `rect` of the window (its pixels) as it looks now, `what` naming
@@ -62,6 +65,7 @@ private:
 
     Platform& platform_;
     QWidget& window_;
+    std::function<void()> forgotten_;
     std::unordered_map<QString, Kept> kept_;
     qsizetype keptBytes_ = 0;
     quint64 showings_ = 0;

@@ -3,10 +3,12 @@
 #include "clock/BackdropSurface.h"
 #include "clock/ClockTickOutputs.h"
 #include "clock/KeptRepaints.h"
+#include "clock/SecondsAhead.h"
 #include "dialogs/frmMenu.h"
 #include "model/ClockFace.h"
 #include "model/LateAlarm.h"
 #include "model/Paths.h"
+#include "model/Rounding.h"
 #include "model/TextForms.h"
 #include "model/TickChecks.h"
 #include "model/TickSchedule.h"
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -57,6 +60,7 @@ frmChronel::frmChronel(ChronelContext& context)
       twips_(context.platform),
       store_(context.platform.Store(), twips_.PerPixelX(), twips_.PerPixelY()),
       tickOutputs_(std::make_unique<ClockTickOutputs>(context)),
+      secondsAhead_(std::make_unique<SecondsAhead>()),
       popupMenu_([this](const QPoint& globalPos) { Menu().PopupMENU(globalPos); }),
       followDesktop_(new QTimer(this))
 {
@@ -84,7 +88,8 @@ frmChronel::frmChronel(ChronelContext& context)
     lblChronel->setMouseTracking(true);
     lblChronel->installEventFilter(this);
     ApplyGeometry();
-    repaints_ = std::make_unique<KeptRepaints>(context_.platform, *this);
+    // The seconds worked out ahead were named as the window looked then.
+    repaints_ = std::make_unique<KeptRepaints>(context_.platform, *this, [this] { secondsAhead_->Clear(); });
     connect(picChronel, &BackdropSurface::SurfaceChanged, this, [this] { repaints_->Forget(); });
     context_.clockWindow = this;
 }
@@ -164,18 +169,22 @@ void frmChronel::RedrawTick()
     const QDateTime now = context_.platform.Now();
     const QString timeText = TimeText(now);
     const qint64 shown = ShownTimeUnit(s.FormatCode, now);
+    bool shownAnew = false;
     if (shown != shownUnit_ || redrawDue_) {
         shownUnit_ = shown;
         const QString text = FormatClockText(s.FormatCode, timeText, now);
         const qint16 digit = LastCharacterValue(text);
         if (digit != LastDigit || redrawDue_) {
-            ShowCaption(DisplayCaption(text));
+            shownAnew = !ShowCaption(DisplayCaption(text));
             LastDigit = digit;
             redrawDue_ = false;
         }
     }
     CheckSeconds(now, timeText);
     PlanTick(now);
+    // After the checks, which an alarm of this second does not wait for.
+    if (shownAnew)
+        ForeseeMinute(now);
     // The wake-up from a suspend and a wall clock set are listened for from
     // the first tick on, so that the first window does not wait for the
     // system bus. Both are caught up at once: the timer, on the monotonic
@@ -187,22 +196,79 @@ void frmChronel::RedrawTick()
     }
 }
 
-void frmChronel::ShowCaption(const QString& caption)
+bool frmChronel::ShowCaption(const QString& caption)
 {
-    const auto inWindow = [this](const ClockFaceLabel& label, const QRect& rect) {
-        return rect.translated(label.mapTo(this, QPoint(0, 0)));
-    };
-    const auto inLabel = [this](const ClockFaceLabel& label, const QRect& rect) {
+    const SecondsAhead::Second* ahead = secondsAhead_->Next(caption);
+    if (ahead && !ahead->resizes) {
+        lblChronel->DeferText(caption);
+        lblShadow->DeferText(caption);
+        repaints_->Show(ahead->changed, ahead->shows);
+        return true;
+    }
+    const QRect changed = InWindow(*lblChronel, lblChronel->ReplaceText(caption))
+        | InWindow(*lblShadow, lblShadow->ReplaceText(caption));
+    repaints_->Show(changed, PaintedWithin(changed));
+    return ahead != nullptr;
+}
+
+void frmChronel::ForeseeMinute(const QDateTime& now)
+{
+    const qint16 format = context_.settings.FormatCode;
+    if (!(format & FormatCode::Seconds))
+        return;
+    const QString shown = lblChronel->text();
+    if (secondsAhead_->From(shown) && secondsAhead_->Resume(shown, LookOfSeconds()))
+        return;
+    secondsAhead_->Restart(shown);
+    QSize textSize = lblChronel->size();
+    QSize shadowSize = lblShadow->size();
+    const int from = now.time().second();
+    for (int second = from + 1; second < SecondsPerMinute; ++second) {
+        const QDateTime then = now.addSecs(second - from);
+        const QString caption = DisplayCaption(FormatClockText(format, TimeText(then), then));
+        const std::optional<QRect> inText = lblChronel->Foresee(caption);
+        const std::optional<QRect> inShadow = lblShadow->Foresee(caption);
+        // The seconds from one that makes the line taller or moves it on are
+        // put up as they come.
+        if (!inText || !inShadow)
+            break;
+        const bool resizes = lblChronel->sizeHint() != textSize || lblShadow->sizeHint() != shadowSize;
+        textSize = lblChronel->sizeHint();
+        shadowSize = lblShadow->sizeHint();
+        const QRect changed = InWindow(*lblChronel, *inText) | InWindow(*lblShadow, *inShadow);
+        secondsAhead_->Add(caption, changed, resizes ? QString() : PaintedWithin(changed), resizes);
+    }
+    lblChronel->CatchUp();
+    lblShadow->CatchUp();
+    secondsAhead_->SetLook(LookOfSeconds());
+}
+
+QRect frmChronel::InWindow(const ClockFaceLabel& label, const QRect& changed) const
+{
+    return changed.translated(label.mapTo(this, QPoint(0, 0)));
+}
+
+QString frmChronel::PaintedWithin(const QRect& rect) const
+{
+    const auto inLabel = [this, &rect](const ClockFaceLabel& label) {
         return rect.translated(label.mapFrom(this, QPoint(0, 0)));
     };
-    const QRect changed = inWindow(*lblChronel, lblChronel->ReplaceText(caption))
-        | inWindow(*lblShadow, lblShadow->ReplaceText(caption));
-    // The shadow lies behind the text: the two together are what the
-    // changed part shows.
-    QString shows = lblShadow->RunsWithin(inLabel(*lblShadow, changed));
+    // The shadow lies behind the text: the two together are what the part
+    // shows.
+    QString shows = lblShadow->RunsWithin(inLabel(*lblShadow));
     shows += u'|';
-    shows += lblChronel->RunsWithin(inLabel(*lblChronel, changed));
-    repaints_->Show(changed, shows);
+    shows += lblChronel->RunsWithin(inLabel(*lblChronel));
+    return shows;
+}
+
+QString frmChronel::LookOfSeconds() const
+{
+    QString look = PaintedWithin(secondsAhead_->Zone());
+    for (const ClockFaceLabel* label : {lblChronel, lblShadow}) {
+        look += QChar(static_cast<char16_t>(label->width()));
+        look += QChar(static_cast<char16_t>(label->height()));
+    }
+    return look;
 }
 
 void frmChronel::CheckSeconds(const QDateTime& now, const QString& timeText)

@@ -15,6 +15,7 @@ class BackdropSurface;
 class ClockFaceLabel;
 class ClockTickOutputs;
 class KeptRepaints;
+class SecondsAhead;
 class frmMenu;
 class QTimer;
 struct ChronelContext;
@@ -108,7 +109,19 @@ private:
     void lblChronel_DblClick();
 
     // Puts the caption up in both labels, repainting only what changed.
-    void ShowCaption(const QString& caption);
+    // True where the second was worked out ahead.
+    bool ShowCaption(const QString& caption);
+    // Works out the seconds after `now` to the end of its minute, where the
+    // format shows seconds (SecondsAhead).
+    void ForeseeMinute(const QDateTime& now);
+    // The part of the window that `changed` of `label` covers.
+    QRect InWindow(const ClockFaceLabel& label, const QRect& changed) const;
+    // The name of all that the labels paint within `rect` of the window.
+    QString PaintedWithin(const QRect& rect) const;
+    // What the seconds worked out stand beside: all that is painted where
+    // they change the window, and the labels' sizes, from which those that
+    // resize a label were counted.
+    QString LookOfSeconds() const;
     // Sets the timer for the next second at which the tick has something to
     // do (NextTickSecond).
     void PlanTick(const QDateTime& now);
@@ -148,6 +161,7 @@ private:
     std::unique_ptr<ClockTickOutputs> tickOutputs_;
     std::unique_ptr<frmMenu> menu_;
     std::unique_ptr<KeptRepaints> repaints_;
+    std::unique_ptr<SecondsAhead> secondsAhead_;
     MenuPopup popupMenu_;
     // Runs FollowDesktop once a burst of moves by the window manager, or of
     // events that the desktop changed, is over.

@@ -46,10 +46,6 @@ bool LaidOutWhole(const QString& text)
 // the kept layouts are dropped and made again as needed.
 constexpr std::size_t MaxShapes = 256;
 
-// The strips a second changes: its digits' ink differs a pixel in width, and
-// a minute changes a wider one.
-constexpr std::size_t MaxNamedRects = 4;
-
 // The columns [first, last) of a white `canvas` that hold anything else;
 // empty where none does.
 std::pair<int, int> InkedColumns(const QImage& canvas)
@@ -72,7 +68,7 @@ std::pair<int, int> InkedColumns(const QImage& canvas)
 constexpr qreal UnboundedLineWidth = 1e6;
 
 // Places as whole 1/64 pixels, two code units each: a name to compare, not
-// to read, and cheaper to make each second than a decimal.
+// to read, and cheaper to make than a decimal.
 void AppendPlace(QString& to, qreal place)
 {
     const auto fixed = static_cast<quint32>(qRound(place * 64));
@@ -124,60 +120,74 @@ void ClockFaceLabel::setText(const QString& text)
 
 QRect ClockFaceLabel::ReplaceText(const QString& text)
 {
+    CatchUp();
     if (text == text_)
         return {};
+    text_ = text;
+    const auto differing = LayOut(text);
+    FitSize();
+    return differing ? Strip(differing->first, differing->second) : rect();
+}
+
+std::optional<QRect> ClockFaceLabel::Foresee(const QString& text)
+{
+    // A strip is as high as the label.
+    const auto differing = LayOut(text);
+    if (!differing || size_.height() != height())
+        return std::nullopt;
+    return Strip(differing->first, differing->second);
+}
+
+void ClockFaceLabel::DeferText(const QString& text)
+{
+    text_ = text;
+}
+
+void ClockFaceLabel::CatchUp()
+{
+    if (laidOut_ == text_)
+        return;
+    LayOut(text_);
+    FitSize();
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> ClockFaceLabel::LayOut(const QString& text)
+{
     QVector<Run> replaced;
     const qsizetype standing = Arrange(text, replaced);
-    text_ = text;
-    const QSize sizeBefore = size_;
     const qreal baselineBefore = baseline_;
     Measure();
-    if (size_ != sizeBefore) {
-        resize(size_);
-        updateGeometry();
-        named_.clear();
-    }
-    if (baseline_ != baselineBefore) {
-        // Every run stands higher or lower: none paints where it did.
-        named_.clear();
-        return rect();
-    }
+    // Every run stands higher or lower where the baseline moved: none
+    // paints where it did.
+    if (baseline_ != baselineBefore)
+        return std::nullopt;
     // A new width repaints the whole label; otherwise the strip of the new
     // runs reaches as far as the old ones did.
     const auto [first, last] = Differing<Run>(replaced, std::span(runs_.cbegin() + standing, runs_.cend()));
-    return Strip(standing + first, standing + last);
+    return std::pair(standing + first, standing + last);
+}
+
+void ClockFaceLabel::FitSize()
+{
+    if (size() == size_)
+        return;
+    resize(size_);
+    updateGeometry();
 }
 
 QString ClockFaceLabel::RunsWithin(const QRect& rect) const
 {
     const qreal ratio = devicePixelRatioF();
-    auto named = std::find_if(named_.begin(), named_.end(),
-                              [&](const Named& n) { return n.rect == rect && n.ratio == ratio; });
-    if (named == named_.end()) {
-        if (named_.size() == MaxNamedRects)
-            named_.erase(named_.begin());
-        named = named_.insert(named_.end(), Named {rect, ratio, 0, QString()});
-        AppendPlace(named->name, baseline_);
-    }
-    for (; named->runs < standing_; ++named->runs)
-        NameWithin(named->name, named->runs, rect, ratio);
-    // Room for the runs after those named, so that it grows once.
-    constexpr qsizetype UnitsPerRun = 8;
     QString within;
-    within.reserve(named->name.size() + UnitsPerRun * (runs_.size() - named->runs));
-    within += named->name;
-    for (qsizetype i = named->runs; i < runs_.size(); ++i)
-        NameWithin(within, i, rect, ratio);
-    return within;
-}
-
-void ClockFaceLabel::NameWithin(QString& name, qsizetype i, const QRect& rect, qreal ratio) const
-{
-    if (PaintsWithin(i, rect, ratio)) {
-        AppendPlace(name, runs_[i].x);
-        name += runs_[i].text;
-        name += u'\n';
+    AppendPlace(within, baseline_);
+    for (qsizetype i = 0; i < runs_.size(); ++i) {
+        if (PaintsWithin(i, rect, ratio)) {
+            AppendPlace(within, runs_[i].x);
+            within += runs_[i].text;
+            within += u'\n';
+        }
     }
+    return within;
 }
 
 QSize ClockFaceLabel::sizeHint() const
@@ -192,6 +202,7 @@ QSize ClockFaceLabel::minimumSizeHint() const
 
 void ClockFaceLabel::paintEvent(QPaintEvent* event)
 {
+    CatchUp();
     QPainter painter(this);
     painter.setPen(QPen(palette().brush(QPalette::WindowText), 0));
     for (qsizetype i = 0; i < runs_.size(); ++i) {
@@ -226,16 +237,15 @@ qsizetype ClockFaceLabel::Arrange(const QString& text, QVector<Run>& replaced)
     qsizetype start = 0;
     if (!dropped && !whole) {
         qsizetype differs = 0;
-        while (differs < text.size() && differs < text_.size() && text[differs] == text_[differs])
+        while (differs < text.size() && differs < laidOut_.size() && text[differs] == laidOut_[differs])
             ++differs;
         const qsizetype standsUpTo = differs > 0 && RunEndsAt(text, differs) ? differs + 1 : differs;
         while (standing < runs_.size() && start + runs_[standing].text.size() < standsUpTo)
             start += runs_[standing++].text.size();
     }
+    laidOut_ = text;
     replaced = runs_.mid(standing);
     runs_.resize(standing);
-    standing_ = standing;
-    std::erase_if(named_, [standing](const Named& named) { return named.runs > standing; });
 
     const auto append = [&](QStringView run) {
         qreal x = 0;
@@ -389,7 +399,6 @@ void ClockFaceLabel::Relayout()
     runs_.clear();
     shapes_.clear();
     kerning_.clear();
-    named_.clear();
     QVector<Run> replaced;
     Arrange(text_, replaced);
     Measure();

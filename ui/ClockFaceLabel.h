@@ -9,9 +9,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 // A one-line label for the clock face: it shows its text as a QLabel of the
 // same font does, pixel for pixel, and takes the size a QLabel would. It is
@@ -36,8 +36,21 @@ public:
     // something else.
     QRect ReplaceText(const QString& text);
     // Names what the label paints within `rect`: each run whose ink reaches
-    // into it, with its place.
+    // into it, with its place, as the text last laid out stands.
     QString RunsWithin(const QRect& rect) const;
+
+    // For working out the texts ahead at once: lays `text` out as
+    // ReplaceText would after the text last laid out, and returns the part
+    // of the label it would change, while the label goes on showing its
+    // text and keeps its size; sizeHint() is the one `text` needs. None
+    // where `text` moves the baseline or needs another height.
+    std::optional<QRect> Foresee(const QString& text);
+    // Takes `text` without laying it out: the caller puts up what the label
+    // paints with it, as foreseen. The label lays it out before it next
+    // paints or takes a text.
+    void DeferText(const QString& text);
+    // Lays the text out where the one last laid out is another.
+    void CatchUp();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -78,6 +91,12 @@ private:
     };
     using KeptShape = std::pair<const QString, Shape>;
 
+    // Lays `text` out in runs_ after the text laid out last and measures
+    // it: the runs [first, last) now differ from before, none where the
+    // baseline moved and the whole label does.
+    std::optional<std::pair<qsizetype, qsizetype>> LayOut(const QString& text);
+    // Takes the size the text laid out needs.
+    void FitSize();
     // Lays `text` out in runs_: the runs shown that end before its first
     // character that differs stand as they did, the others move to
     // `replaced`. Returns how many stand.
@@ -91,28 +110,15 @@ private:
     QRect Strip(qsizetype first, qsizetype last) const;
     // Whether run `i` paints a pixel within `rect`, at pixel ratio `ratio`.
     bool PaintsWithin(qsizetype i, const QRect& rect, qreal ratio) const;
-    // Adds run `i` to the name of `rect` where it paints into it.
-    void NameWithin(QString& name, qsizetype i, const QRect& rect, qreal ratio) const;
     // The columns of the label that `run` paints, [first, last).
     std::pair<int, int> PaintedColumns(const Run& run, qreal ratio) const;
     // Lays the text out anew in the current font.
     void Relayout();
 
-    // What RunsWithin made of the runs that have stood since, for the rects
-    // and pixel ratio it was asked last: the numbers before the seconds
-    // are named once a minute, not every second.
-    struct Named {
-        QRect rect;
-        qreal ratio = 1;
-        qsizetype runs = 0;
-        QString name;
-    };
-
     QString text_;
+    // What runs_ are of: text_, unless a text was deferred or foreseen since.
+    QString laidOut_;
     QVector<Run> runs_;
-    // How many of the runs the last new text left standing.
-    qsizetype standing_ = 0;
-    mutable std::vector<Named> named_;
     QSize size_ {0, 0};
     qreal baseline_ = 0;
     // What the current font makes of each run and of each pair of

@@ -46,15 +46,18 @@ namespace {
 
 class LoggedPicture final : public KeptPicture {
 public:
-    LoggedPicture(QStringList& shows, const QSize& size) : shows_(shows), size_(size) {}
+    LoggedPicture(FakePlatform& platform, const QImage& image) : platform_(platform), image_(image) {}
     void Show(const QPoint& at) override
     {
-        shows_ << QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(size_.width()).arg(size_.height());
+        platform_.pictureShows
+            << QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(image_.width()).arg(image_.height());
+        platform_.lastPictureShown = image_;
+        platform_.lastPictureShownAt = at;
     }
 
 private:
-    QStringList& shows_;
-    QSize size_;
+    FakePlatform& platform_;
+    QImage image_;
 };
 
 } // namespace
@@ -64,7 +67,7 @@ std::unique_ptr<KeptPicture> FakePlatform::KeepPicture(QWidget&, const QImage& i
     if (!keepsPictures)
         return nullptr;
     ++picturesKept;
-    return std::make_unique<LoggedPicture>(pictureShows, image.size());
+    return std::make_unique<LoggedPicture>(*this, image);
 }
 
 QPixmap FakePlatform::CopyDesktop(const QRect& pixels, QWidget&)

@@ -3,7 +3,9 @@
 #include "platform/Platform.h"
 #include "tests/support/InMemoryStore.h"
 
+#include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QStringList>
 
 #include <optional>
@@ -78,10 +80,13 @@ public:
     QList<QRect> desktopCopies;        // the blocks asked for
     std::function<void()> onCopyDesktop; // runs inside CopyDesktop, before it answers
     // Whether KeepPicture keeps pictures. A kept picture paints nothing; each
-    // time one is shown, "x,y WxH" is logged in pictureShows.
+    // time one is shown, "x,y WxH" is logged in pictureShows, and it is
+    // the last shown, at that place.
     bool keepsPictures = false;
     int picturesKept = 0;
     QStringList pictureShows;
+    QImage lastPictureShown;
+    QPoint lastPictureShownAt;
     // The colour the colour dialog answers with; nothing means it is cancelled.
     std::optional<quint32> colorDialogAnswer;
     QList<MessageBoxResult> messageBoxAnswers; // taken in order; Ok when empty

@@ -90,6 +90,8 @@ private slots:
     void arrangesANewTextAsWhenGivenFirst();
     void namesAsWhenGivenFirstSecondAfterSecond_data();
     void namesAsWhenGivenFirstSecondAfterSecond();
+    void foreseesATextAndShowsItOnlyOnceTaken_data();
+    void foreseesATextAndShowsItOnlyOnceTaken();
 };
 
 void tst_ClockFaceLabel::drawsAndMeasuresAsALabel_data()
@@ -284,6 +286,67 @@ void tst_ClockFaceLabel::arrangesANewTextAsWhenGivenFirst()
     fresh.setText(after);
     QCOMPARE(changed.RunsWithin(changed.rect()), fresh.RunsWithin(fresh.rect()));
     QCOMPARE(changed.size(), fresh.size());
+}
+
+void tst_ClockFaceLabel::foreseesATextAndShowsItOnlyOnceTaken_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("foreseen"); // false: the line grows taller
+    QTest::newRow("the next second") << QStringLiteral("13:05:09 ") << QStringLiteral("13:05:10 ") << true;
+    QTest::newRow("kerning narrows the text") << QStringLiteral("13:05:10 ") << QStringLiteral("13:05:11 ") << true;
+    // Devanagari from a fallback font with a taller line.
+    QTest::newRow("a taller line") << QStringLiteral("13:05 ") << QStringLiteral("13:05 \u0928") << false;
+}
+
+// A text foreseen changes and names the strip that replacing the text would,
+// and asks for its size, but shows nothing of it: the label paints the text
+// it shows at the size it has, and takes a text after it as after that one.
+// A text of the same size deferred is painted as one taken, and a text after
+// it replaces it as it replaces one taken.
+void tst_ClockFaceLabel::foreseesATextAndShowsItOnlyOnceTaken()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, foreseen);
+    const QFont font = Face(QStringLiteral("Liberation Sans"), 14.25, false, false);
+    const QString next = QStringLiteral("13:05:12 ");
+    const auto given = [&font](const QString& text) {
+        auto label = std::make_unique<ClockFaceLabel>();
+        label->setFont(font);
+        SetTextColor(*label, TextColour);
+        label->setText(text);
+        return label;
+    };
+    const auto face = given(before);
+    const QSize size = face->size();
+    const auto replaced = given(before);
+    const QRect strip = replaced->ReplaceText(after);
+
+    const std::optional<QRect> foresees = face->Foresee(after);
+    QCOMPARE(foresees.has_value(), foreseen);
+    if (foresees) {
+        QCOMPARE(*foresees, strip);
+        QCOMPARE(face->RunsWithin(strip), replaced->RunsWithin(strip));
+        QCOMPARE(face->sizeHint(), replaced->size());
+    }
+    QCOMPARE(face->size(), size);
+    const QSize canvas = size + QSize(8, 8);
+    QCOMPARE(face->text(), before);
+    QCOMPARE(Drawn(*face, canvas), DrawnAsLabel(font, before, canvas));
+    QCOMPARE(face->ReplaceText(next), given(before)->ReplaceText(next));
+    if (replaced->size() != size)
+        return;
+
+    face->setText(before);
+    face->Foresee(after);
+    face->CatchUp();
+    face->DeferText(after);
+    QCOMPARE(face->text(), after);
+    QCOMPARE(Drawn(*face, canvas), DrawnAsLabel(font, after, canvas));
+    face->setText(before);
+    face->DeferText(after);
+    QCOMPARE(face->ReplaceText(before), replaced->ReplaceText(before));
 }
 
 void tst_ClockFaceLabel::namesAsWhenGivenFirstSecondAfterSecond_data()

@@ -38,17 +38,19 @@ private:
         QWidget window;
         Painted* face = new Painted(&window);
         std::unique_ptr<KeptRepaints> repaints;
+        int forgettings = 0; // how often it told it dropped the pictures
 
         World()
         {
             platform.keepsPictures = true;
             window.resize(100, 16);
             face->resize(100, 16);
-            repaints = std::make_unique<KeptRepaints>(platform, window);
+            repaints = std::make_unique<KeptRepaints>(platform, window, [this] { ++forgettings; });
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             face->paintings = 0;
             face->painted = QRegion();
+            forgettings = 0;
         }
     };
 
@@ -106,6 +108,7 @@ private slots:
         QCoreApplication::processEvents();
         world.repaints->Show(Seconds, QStringLiteral("58"));
         QCOMPARE(world.platform.picturesKept, forgets ? 2 : 1);
+        QCOMPARE(world.forgettings > 0, forgets);
     }
 
     // The toolkit puts an exposed window up from its own copy, which knows

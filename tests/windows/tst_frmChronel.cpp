@@ -8,6 +8,7 @@
 #include "ui/WindowStyle.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -36,6 +37,8 @@ private slots:
     void wakeUpCatchesUpAtOnce_data();
     void wakeUpCatchesUpAtOnce();
     void tickAtMidnightShowsOneInstant();
+    void secondsWorkedOutAheadShowWhatTheWindowPaints_data();
+    void secondsWorkedOutAheadShowWhatTheWindowPaints();
     void companionPaths_data();
     void companionPaths();
     void captureCopiesAScreenSizedBlockFromTheWindow_data();
@@ -365,6 +368,73 @@ void tst_frmChronel::tickAtMidnightShowsOneInstant()
     world.clock->RedrawTick();
     QCOMPARE(world.clock->lblChronel->text(), shown(newDay));
     QCOMPARE(world.clock->lblShadow->text(), shown(newDay));
+}
+
+void tst_frmChronel::secondsWorkedOutAheadShowWhatTheWindowPaints_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QTime>("start");
+    QTest::addColumn<bool>("secondsStay"); // in the same place in the last minute
+    QTest::newRow("digits of one width") << QStringLiteral("Liberation Mono") << QTime(13, 4, 57) << true;
+    // The clock's own face: "11" is kerned, and the text narrower then; the
+    // next second widens it again.
+    QTest::newRow("kerned digits") << QStringLiteral("Arial") << QTime(13, 4, 11) << true;
+    QTest::newRow("a new day's name moves the seconds") << QStringLiteral("Arial") << QTime(23, 58, 57) << false;
+}
+
+// Second after second, into a third minute, the pictures shown put up what
+// labels given the text at once paint. A second worked out ahead lays
+// neither label out where its picture is kept: only the first of a minute
+// does, and one that needs another size. The next minute's seconds come
+// from the pictures kept, unless they moved.
+void tst_frmChronel::secondsWorkedOutAheadShowWhatTheWindowPaints()
+{
+    QFETCH(QString, face);
+    QFETCH(QTime, start);
+    QFETCH(bool, secondsStay);
+    const QMap<QString, QString> settings{{QStringLiteral("Other/Format"), QStringLiteral("5")},
+                                          {QStringLiteral("Font/Name"), face}};
+    ClockWorld world(settings);
+    world.platform.keepsPictures = true;
+    frmChronel& clock = *world.clock;
+    ClockWorld reference(settings);
+    const auto shownAt = [&reference](const QDateTime& now) {
+        const QString caption = DisplayCaption(FormatClockText(5, TimeText(now), now));
+        reference.clock->lblChronel->setText(caption);
+        reference.clock->lblShadow->setText(caption);
+        return reference.clock->grab().toImage();
+    };
+    const QDateTime first(world.platform.now.date(), start);
+    world.platform.SetNow(first);
+    clock.RedrawTick();
+    QImage screen = shownAt(first);
+    QCOMPARE(clock.grab().toImage(), screen);
+    const QDateTime lastMinute = first.addSecs(2 * 60 - start.second());
+    for (QDateTime now = first.addSecs(1); now <= lastMinute.addSecs(7); now = now.addSecs(1)) {
+        const QString at = now.time().toString();
+        const QString laidOut = clock.lblChronel->RunsWithin(clock.lblChronel->rect());
+        const QSize size = clock.lblChronel->size();
+        const qsizetype shows = world.platform.pictureShows.size();
+        const int kept = world.platform.picturesKept;
+        const QImage shown = shownAt(now);
+        world.platform.SetNow(now);
+        clock.RedrawTick();
+        const bool resized = clock.lblChronel->size() != size;
+        QCOMPARE(clock.lblChronel->size(), reference.clock->lblChronel->size());
+        const bool keptAnew = world.platform.picturesKept != kept;
+        if (clock.lblChronel->RunsWithin(clock.lblChronel->rect()) != laidOut)
+            QVERIFY2(now.time().second() == 0 || resized || keptAnew, qPrintable(at));
+        if (secondsStay && now > lastMinute)
+            QVERIFY2(!keptAnew, qPrintable(at));
+        QCOMPARE(world.platform.pictureShows.size(), shows + 1);
+
+        // A label of another size is repainted whole by the toolkit.
+        if (resized)
+            screen = shown;
+        QPainter(&screen).drawImage(world.platform.lastPictureShownAt, world.platform.lastPictureShown);
+        QVERIFY2(screen == shown, qPrintable(at));
+        QVERIFY2(clock.grab().toImage() == shown, qPrintable(at));
+    }
 }
 
 void tst_frmChronel::companionPaths_data()
