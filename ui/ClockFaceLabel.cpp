@@ -104,7 +104,14 @@ std::pair<qsizetype, qsizetype> Differing(std::span<const Run> before, std::span
 
 // Nothing is measured before a text or a font is given: the font a label
 // starts with is the application's, which the clock does not show.
-ClockFaceLabel::ClockFaceLabel(QWidget* parent) : QWidget(parent) {}
+ClockFaceLabel::ClockFaceLabel(QWidget* parent) : QWidget(parent)
+{
+    // The line stands from the left, and a new text says what it repaints:
+    // a size it takes with it repaints only what it uncovers, not the whole
+    // label, as "11" kerned narrows the seconds and the next second widens
+    // them again, twice a minute.
+    setAttribute(Qt::WA_StaticContents);
+}
 
 ClockFaceLabel::~ClockFaceLabel() = default;
 

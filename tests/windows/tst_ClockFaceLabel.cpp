@@ -143,6 +143,9 @@ void tst_ClockFaceLabel::repaintsWhatChanged_data()
     QTest::newRow("the next second") << sans << QStringLiteral("13:05:09 ") << QStringLiteral("13:05:10 ") << 40;
     QTest::newRow("kerning narrows the text")
         << sans << QStringLiteral("13:10:59 ") << QStringLiteral("13:11:00 ") << 0;
+    QTest::newRow("the next second narrows the text")
+        << sans << QStringLiteral("13:05:10 ") << QStringLiteral("13:05:11 ") << 40;
+    QTest::newRow("and widens it again") << sans << QStringLiteral("13:05:11 ") << QStringLiteral("13:05:12 ") << 40;
     QTest::newRow("a shorter text") << sans << QStringLiteral("12:59:59 ") << QStringLiteral("1:00:00 ") << 0;
     QTest::newRow("a longer text") << sans << QStringLiteral("9:59 ") << QStringLiteral("10:00 ") << 0;
     QTest::newRow("italic ink past its advance")
