@@ -168,8 +168,10 @@ std::optional<std::pair<qsizetype, qsizetype>> ClockFaceLabel::LayOut(const QStr
     // paints where it did.
     if (baseline_ != baselineBefore)
         return std::nullopt;
-    // A new width repaints the whole label; otherwise the strip of the new
-    // runs reaches as far as the old ones did.
+    // Where the text narrowed, what the old runs painted past its end is no
+    // longer the label's, and the toolkit repaints it as uncovered; within
+    // the label the strip of the new runs reaches as far as the old ones
+    // did.
     const auto [first, last] = Differing<Run>(replaced, std::span(runs_.cbegin() + standing, runs_.cend()));
     return std::pair(standing + first, standing + last);
 }
@@ -236,8 +238,8 @@ qsizetype ClockFaceLabel::Arrange(const QString& text, QVector<Run>& replaced)
     if (dropped)
         shapes_.clear();
     const bool whole = LaidOutWhole(text);
-    // The runs shown that end before the first character that differs stand
-    // as they did: the seconds change, the rest of the line stays. So does
+    // The runs laid out that end before the first character that differs
+    // stand as they did: the seconds change, the rest of the line stays. So does
     // the run that ends at that character, where the new text ends a run
     // there too: the colon before "10" after "09".
     qsizetype standing = 0;
@@ -406,10 +408,7 @@ void ClockFaceLabel::Relayout()
     runs_.clear();
     shapes_.clear();
     kerning_.clear();
-    QVector<Run> replaced;
-    Arrange(text_, replaced);
-    Measure();
-    resize(size_);
-    updateGeometry();
+    LayOut(text_);
+    FitSize();
     update();
 }

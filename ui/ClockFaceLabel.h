@@ -97,7 +97,7 @@ private:
     std::optional<std::pair<qsizetype, qsizetype>> LayOut(const QString& text);
     // Takes the size the text laid out needs.
     void FitSize();
-    // Lays `text` out in runs_: the runs shown that end before its first
+    // Lays `text` out in runs_: the runs laid out that end before its first
     // character that differs stand as they did, the others move to
     // `replaced`. Returns how many stand.
     qsizetype Arrange(const QString& text, QVector<Run>& replaced);
