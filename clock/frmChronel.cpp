@@ -156,7 +156,7 @@ void frmChronel::LayoutClock()
     picChronel->resize(size());
 
     const QDateTime now = context_.platform.Now();
-    const QString caption = DisplayCaption(FormatClockText(s.FormatCode, TimeText(now), now));
+    const QString caption = DisplayCaption(clockText_.Format(s.FormatCode, TimeText(now), now));
     lblChronel->setText(caption);
     lblShadow->setText(caption);
     lblShadow->move(lblChronel->pos() + twips_.Point(s.ShadowX, s.ShadowY));
@@ -172,7 +172,7 @@ void frmChronel::RedrawTick()
     bool shownAnew = false;
     if (shown != shownUnit_ || redrawDue_) {
         shownUnit_ = shown;
-        const QString text = FormatClockText(s.FormatCode, timeText, now);
+        const QString text = clockText_.Format(s.FormatCode, timeText, now);
         const qint16 digit = LastCharacterValue(text);
         if (digit != LastDigit || redrawDue_) {
             shownAnew = !ShowCaption(DisplayCaption(text));
@@ -225,7 +225,7 @@ void frmChronel::ForeseeMinute(const QDateTime& now)
     const int from = now.time().second();
     for (int second = from + 1; second < SecondsPerMinute; ++second) {
         const QDateTime then = now.addSecs(second - from);
-        const QString caption = DisplayCaption(FormatClockText(format, TimeText(then), then));
+        const QString caption = DisplayCaption(clockText_.Format(format, TimeText(then), then));
         const std::optional<QRect> inText = lblChronel->Foresee(caption);
         const std::optional<QRect> inShadow = lblShadow->Foresee(caption);
         // The seconds from one that makes the line taller or moves it on are

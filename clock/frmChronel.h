@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ClockFace.h"
 #include "model/SettingsStore.h"
 #include "platform/Platform.h"
 #include "ui/ClockWindow.h"
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<frmMenu> menu_;
     std::unique_ptr<KeptRepaints> repaints_;
     std::unique_ptr<SecondsAhead> secondsAhead_;
+    MinuteClockText clockText_;
     MenuPopup popupMenu_;
     // Runs FollowDesktop once a burst of moves by the window manager, or of
     // events that the desktop changed, is over.

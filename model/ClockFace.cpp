@@ -4,6 +4,8 @@
 #include "model/Settings.h"
 #include "model/TextForms.h"
 
+#include <utility>
+
 namespace {
 
 // Appends hh:mm[:ss] from the time text, in 24-hour or 12-hour form.
@@ -42,6 +44,31 @@ QString FormatClockText(qint16 formatCode, const QString& timeText, const QDateT
         text += u' ';
     }
     AppendTimePart(text, formatCode, timeText);
+    return text;
+}
+
+MinuteClockText::MinuteClockText(QLocale locale) : locale_(std::move(locale)) {}
+
+QString MinuteClockText::Format(qint16 formatCode, const QString& timeText, const QDateTime& now)
+{
+    if (!(formatCode & FormatCode::Seconds) || timeText.size() != 8)
+        return FormatClockText(formatCode, timeText, now, locale_);
+    // The date comes from the local minute of `now`, the hour and minute from
+    // the time text: both have to be those the minute was made from.
+    const QStringView hourAndMinute = QStringView(timeText).first(5);
+    const qint64 localMinute = MinuteOf(ShownTimeUnit(formatCode, now));
+    if (formatCode != formatCode_ || localMinute != localMinute_ || hourAndMinute != hourAndMinute_) {
+        QString text = FormatClockText(formatCode, timeText, now, locale_);
+        formatCode_ = formatCode;
+        localMinute_ = localMinute;
+        hourAndMinute_ = hourAndMinute.toString();
+        minuteText_ = text.chopped(2);
+        return text;
+    }
+    QString text;
+    text.reserve(minuteText_.size() + 2);
+    text += minuteText_;
+    text += QStringView(timeText).sliced(6, 2);
     return text;
 }
 

@@ -13,6 +13,24 @@
 QString FormatClockText(qint16 formatCode, const QString& timeText, const QDateTime& now,
                         const QLocale& locale = QLocale());
 
+// FormatClockText second after second. All of a text but its seconds stands
+// for a minute, so the date, the day's name and the hour are made once a
+// minute and each second only puts its seconds in. Gives what FormatClockText
+// gives for the same arguments.
+class MinuteClockText {
+public:
+    explicit MinuteClockText(QLocale locale = QLocale());
+
+    QString Format(qint16 formatCode, const QString& timeText, const QDateTime& now);
+
+private:
+    QLocale locale_;
+    qint16 formatCode_ = -1;
+    qint64 localMinute_ = 0;
+    QString hourAndMinute_; // "hh:mm" of the time text the minute was made from
+    QString minuteText_; // the text without its seconds
+};
+
 // The stretch of local time one clock-face text stands for, numbered: its
 // second when the format shows seconds, else its minute (the date and the
 // half of the day turn with a minute). Two readings with the same number give

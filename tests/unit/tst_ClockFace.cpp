@@ -1,6 +1,20 @@
 #include "model/ClockFace.h"
+#include "model/TextForms.h"
 
 #include <QtTest>
+
+namespace {
+
+// One reading of the clock: the format, the time text, the local time.
+struct Reading {
+    int code;
+    QString time;
+    QDateTime now;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Reading>)
 
 class tst_ClockFace : public QObject {
     Q_OBJECT
@@ -10,6 +24,8 @@ private slots:
     void formatClockText();
     void weekdayFollowsLocale_data();
     void weekdayFollowsLocale();
+    void minuteClockTextGivesWhatFormatClockTextGives_data();
+    void minuteClockTextGivesWhatFormatClockTextGives();
     void sizingTemplate_data();
     void sizingTemplate();
     void displayCaptionAddsOneSpace();
@@ -74,6 +90,64 @@ void tst_ClockFace::weekdayFollowsLocale()
     QFETCH(QDate, date);
     QFETCH(QString, expected);
     QCOMPARE(FormatClockText(4, QStringLiteral("13:05:09"), QDateTime(date, QTime(13, 5, 9)), locale), expected);
+}
+
+namespace {
+
+// `seconds` readings a second apart from `from`, the formats taking turns.
+QList<Reading> SecondsFrom(const QDateTime& from, int seconds, const QList<int>& codes)
+{
+    QList<Reading> readings;
+    for (int i = 0; i < seconds; ++i) {
+        const QDateTime now = from.addSecs(i);
+        readings.append({codes[i % codes.size()], TimeText(now), now});
+    }
+    return readings;
+}
+
+QDateTime AtOffset(const QDate& date, const QTime& time, int hours)
+{
+    return QDateTime(date, time, Qt::OffsetFromUTC, hours * 3600);
+}
+
+} // namespace
+
+void tst_ClockFace::minuteClockTextGivesWhatFormatClockTextGives_data()
+{
+    QTest::addColumn<QList<Reading>>("readings");
+    QTest::newRow("into a new day")
+        << SecondsFrom(AtOffset(QDate(1997, 7, 6), QTime(23, 59, 50), 9), 20, {5});
+    QTest::newRow("from the morning into the afternoon")
+        << SecondsFrom(AtOffset(Monday, QTime(11, 59, 50), 9), 20, {7});
+    QTest::newRow("into the next hour") << SecondsFrom(AtOffset(Monday, QTime(13, 59, 50), 9), 20, {1});
+    QTest::newRow("another format each second")
+        << SecondsFrom(AtOffset(Monday, QTime(13, 5, 50), 9), 16, {1, 3, 5, 7, 0, 4});
+    const QDateTime today = AtOffset(Monday, QTime(13, 5, 10), 9);
+    QTest::newRow("the same minute a day later")
+        << QList<Reading> {{5, TimeText(today), today}, {5, TimeText(today), today.addDays(1).addSecs(1)}};
+    // The zone changes: the same instant is another local minute.
+    const QDateTime tokyo = AtOffset(Monday, QTime(13, 5, 10), 9);
+    const QDateTime london = tokyo.addSecs(1).toOffsetFromUtc(0);
+    const QDateTime sydney = tokyo.addSecs(2).toOffsetFromUtc(10 * 3600);
+    QTest::newRow("another offset within a minute")
+        << QList<Reading> {{5, TimeText(tokyo), tokyo}, {5, TimeText(london), london}, {5, TimeText(sydney), sydney}};
+    // The date comes from the date-time and the time from the text, as in
+    // FormatClockText.
+    const QDateTime monday = AtOffset(Monday, QTime(3, 33, 33), 9);
+    QTest::newRow("a time text of another minute than the date-time")
+        << QList<Reading> {{5, QStringLiteral("13:05:09"), monday}, {5, QStringLiteral("13:06:10"), monday.addSecs(1)},
+                           {7, QStringLiteral("00:06:11"), monday.addSecs(2)}, {5, QStringLiteral("bad"), monday.addSecs(3)}};
+}
+
+void tst_ClockFace::minuteClockTextGivesWhatFormatClockTextGives()
+{
+    QFETCH(QList<Reading>, readings);
+    MinuteClockText clockText(Japanese);
+    for (const Reading& reading : readings) {
+        const auto code = static_cast<qint16>(reading.code);
+        QCOMPARE(clockText.Format(code, reading.time, reading.now),
+                 FormatClockText(code, reading.time, reading.now, Japanese));
+    }
 }
 
 void tst_ClockFace::sizingTemplate_data()
