@@ -45,12 +45,15 @@ int TimerIntervalFor(qint16 formatCode)
 
 qint64 NextTickSecond(qint64 checkedThrough, const QDateTime& now, const Settings& settings)
 {
+    const qint64 latest = checkedThrough + TimerIntervalFor(settings.FormatCode) / MsPerSecond;
+    // With seconds shown there is no second between to look at.
+    if (latest == checkedThrough + 1)
+        return latest;
     const int offset = now.offsetFromUtc();
     const auto localAt = [offset](qint64 second) {
         return QDateTime::fromSecsSinceEpoch(second, Qt::OffsetFromUTC, offset);
     };
     const qint64 shown = ShownTimeUnit(settings.FormatCode, localAt(checkedThrough));
-    const qint64 latest = checkedThrough + TimerIntervalFor(settings.FormatCode) / MsPerSecond;
     for (qint64 second = checkedThrough + 1; second < latest; ++second) {
         const QDateTime moment = localAt(second);
         if (ShownTimeUnit(settings.FormatCode, moment) != shown)

@@ -33,6 +33,7 @@ private slots:
     void firstReadingReadsTheZone();
     void zoneChangedMidMinute_data();
     void zoneChangedMidMinute();
+    void summerTimeBeginsWithItsMinute();
 };
 
 void tst_LocalZone::cleanup()
@@ -67,6 +68,17 @@ void tst_LocalZone::zoneChangedMidMinute()
     QCOMPARE(zone.OffsetAt(MidMinute()), BerlinWinter);
     UseZone("Asia/Tokyo");
     QCOMPARE(zone.OffsetAt(MidMinute() + secondsLater), offset);
+}
+
+// The offset a minute's first reading found is kept for that minute only.
+void tst_LocalZone::summerTimeBeginsWithItsMinute()
+{
+    UseZone("Europe/Berlin");
+    const std::time_t summerTime = QDateTime(QDate(2026, 3, 29), QTime(1, 0), Qt::UTC).toSecsSinceEpoch();
+    LocalZone zone;
+    QCOMPARE(zone.OffsetAt(summerTime - 30), BerlinWinter);
+    QCOMPARE(zone.OffsetAt(summerTime - 1), BerlinWinter);
+    QCOMPARE(zone.OffsetAt(summerTime), BerlinWinter + 3600);
 }
 
 QTEST_APPLESS_MAIN(tst_LocalZone)
