@@ -67,7 +67,8 @@ void KeptRepaints::Show(const QRect& rect, const QString& what)
         return;
     }
     keptBytes_ += image.sizeInBytes();
-    ShowKept(kept_.emplace(key, Kept{std::move(picture), image.sizeInBytes()}).first->second, rect);
+    ShowKept(kept_.emplace(key, Kept{std::move(picture), image.sizeInBytes(), image.devicePixelRatio()}).first->second,
+             rect);
 }
 
 bool KeptRepaints::MakeRoom(qsizetype bytes)
@@ -89,8 +90,7 @@ bool KeptRepaints::MakeRoom(qsizetype bytes)
 void KeptRepaints::ShowKept(Kept& kept, const QRect& rect)
 {
     kept.lastShown = ++showings_;
-    const qreal ratio = window_.devicePixelRatioF();
-    kept.picture->Show((QPointF(rect.topLeft()) * ratio).toPoint());
+    kept.picture->Show((QPointF(rect.topLeft()) * kept.pixelRatio).toPoint());
     stale_ += rect;
 }
 

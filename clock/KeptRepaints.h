@@ -53,6 +53,7 @@ private:
     struct Kept {
         std::unique_ptr<KeptPicture> picture;
         qsizetype bytes = 0;
+        qreal pixelRatio = 1; // the window's when the picture was taken
         quint64 lastShown = 0;
     };
 
