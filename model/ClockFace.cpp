@@ -51,6 +51,7 @@ MinuteClockText::MinuteClockText(QLocale locale) : locale_(std::move(locale)) {}
 
 QString MinuteClockText::Format(qint16 formatCode, const QString& timeText, const QDateTime& now)
 {
+    // A time text is "hh:mm:ss"; what is not one is made whole.
     if (!(formatCode & FormatCode::Seconds) || timeText.size() != 8)
         return FormatClockText(formatCode, timeText, now, locale_);
     // The date comes from the local minute of `now`, the hour and minute from
