@@ -54,9 +54,10 @@ QString MinuteClockText::Format(qint16 formatCode, const QString& timeText, cons
     // A time text is "hh:mm:ss"; what is not one is made whole.
     if (!(formatCode & FormatCode::Seconds) || timeText.size() != 8)
         return FormatClockText(formatCode, timeText, now, locale_);
-    // The date comes from the local minute of `now`, the hour and minute from
-    // the time text: both have to be those the minute was made from.
-    const QStringView hourAndMinute = QStringView(timeText).first(5);
+    // The date comes from the local minute of `now`, the hour and minute
+    // ("hh:mm:") from the time text: both have to be those the minute was
+    // made from.
+    const QStringView hourAndMinute = QStringView(timeText).first(6);
     const qint64 localMinute = MinuteOf(ShownTimeUnit(formatCode, now));
     if (formatCode != formatCode_ || localMinute != localMinute_ || hourAndMinute != hourAndMinute_) {
         QString text = FormatClockText(formatCode, timeText, now, locale_);

@@ -27,7 +27,7 @@ private:
     QLocale locale_;
     qint16 formatCode_ = -1;
     qint64 localMinute_ = 0;
-    QString hourAndMinute_; // "hh:mm" of the time text the minute was made from
+    QString hourAndMinute_; // "hh:mm:" of the time text the minute was made from
     QString minuteText_; // the text without its seconds
 };
 

@@ -136,7 +136,8 @@ void tst_ClockFace::minuteClockTextGivesWhatFormatClockTextGives_data()
     const QDateTime monday = AtOffset(Monday, QTime(3, 33, 33), 9);
     QTest::newRow("a time text of another minute than the date-time")
         << QList<Reading> {{5, QStringLiteral("13:05:09"), monday}, {5, QStringLiteral("13:06:10"), monday.addSecs(1)},
-                           {7, QStringLiteral("00:06:11"), monday.addSecs(2)}, {5, QStringLiteral("bad"), monday.addSecs(3)}};
+                           {7, QStringLiteral("00:06:11"), monday.addSecs(2)}, {7, QStringLiteral("00:06-12"), monday.addSecs(3)},
+                           {7, QStringLiteral("00:06:13"), monday.addSecs(4)}, {5, QStringLiteral("bad"), monday.addSecs(5)}};
 }
 
 void tst_ClockFace::minuteClockTextGivesWhatFormatClockTextGives()
