@@ -117,7 +117,6 @@ bool frmChronel::Load()
     // falls in, which the first tick may lie after.
     const QDateTime started = platform.Now();
     lastChecked_ = started.toSecsSinceEpoch() - 1;
-    PlanTick(started);
     LayoutClock();
     KeepReachable();
     // From here on a new wallpaper, a changed screen, or a compositing
@@ -129,6 +128,10 @@ bool frmChronel::Load()
     });
     UseLiveDesktop(platform.DesktopComposited());
     CaptureBackdrop();
+    // Ticking starts once the first window is up: the copy above runs pending
+    // events, and a first tick among them would put its minute's work ahead
+    // of the window.
+    PlanTick(platform.Now());
     DragCountdown = -1;
     context_.appState.HelpFilePath = companions + QStringLiteral("chronel.hlp");
     // The session's end and a request to stop close the clock as the End

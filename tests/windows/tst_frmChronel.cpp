@@ -44,6 +44,7 @@ private slots:
     void captureCopiesAScreenSizedBlockFromTheWindow_data();
     void captureCopiesAScreenSizedBlockFromTheWindow();
     void captureFillsTheSurfaceAndAFailedCopyKeepsIt();
+    void firstTickComesOnceTheWindowIsUp();
     void closingSavesClosesHelpAndEnds_data();
     void closingSavesClosesHelpAndEnds();
 };
@@ -533,6 +534,21 @@ void tst_frmChronel::captureFillsTheSurfaceAndAFailedCopyKeepsIt()
     clock.CaptureBackdrop();
     QCOMPARE(clock.picChronel->Surface().toImage().pixelColor(0, 0), QColor(Qt::darkGreen));
     QVERIFY(clock.isVisible());
+}
+
+// The copy of the desktop runs pending events while the window is hidden. The
+// first tick works out its minute and listens to the system bus: it must not
+// come among them, ahead of the first window.
+void tst_frmChronel::firstTickComesOnceTheWindowIsUp()
+{
+    FakePlatform platform;
+    // Halfway into its second: the first tick is due at once.
+    platform.now = QDateTime(QDate(2026, 12, 21), QTime(10, 0, 0, 500));
+    ChronelContext context(platform);
+    frmChronel clock(context);
+    QVERIFY(clock.Load());
+    QVERIFY(!platform.resume);
+    QTRY_VERIFY(platform.resume);
 }
 
 void tst_frmChronel::closingSavesClosesHelpAndEnds_data()
