@@ -21,18 +21,6 @@ constexpr qsizetype MaxKeptBytes = qsizetype(16) << 20;
 // costlier than painting alone.
 constexpr quint64 AMinuteOfShowings = 60;
 
-// The rect as four code units in front of `what`: a name to compare, not to
-// read.
-QString Key(const QRect& rect, const QString& what)
-{
-    QString key;
-    key.reserve(4 + what.size());
-    for (const int value : {rect.x(), rect.y(), rect.width(), rect.height()})
-        key += QChar(static_cast<char16_t>(value));
-    key += what;
-    return key;
-}
-
 } // namespace
 
 KeptRepaints::KeptRepaints(Platform& platform, QWidget& window, std::function<void()> forgotten)
@@ -47,11 +35,26 @@ KeptRepaints::~KeptRepaints() = default;
 
 void KeptRepaints::Show(const QRect& rect, const QString& what)
 {
+    ShowPicture(rect, PictureName(rect, what));
+}
+
+// The rect as four code units in front of `what`: a name to compare, not to
+// read.
+QString KeptRepaints::PictureName(const QRect& rect, const QString& what)
+{
+    QString name;
+    name.reserve(4 + what.size());
+    for (const int value : {rect.x(), rect.y(), rect.width(), rect.height()})
+        name += QChar(static_cast<char16_t>(value));
+    name += what;
+    return name;
+}
+
+void KeptRepaints::ShowPicture(const QRect& rect, const QString& name)
+{
     if (rect.isEmpty())
         return;
-    WatchExposures();
-    const QString key = Key(rect, what);
-    if (const auto found = kept_.find(key); found != kept_.end()) {
+    if (const auto found = kept_.find(name); found != kept_.end()) {
         ShowKept(found->second, rect);
         return;
     }
@@ -59,6 +62,9 @@ void KeptRepaints::Show(const QRect& rect, const QString& what)
         window_.update(rect);
         return;
     }
+    // Every picture is dropped with the native window it was made for, so
+    // the window's exposures are watched from the first picture of each.
+    WatchExposures();
     const QImage image = window_.grab(rect).toImage();
     std::unique_ptr<KeptPicture> picture = platform_.KeepPicture(window_, image);
     if (!picture || !MakeRoom(image.sizeInBytes())) {
@@ -67,7 +73,7 @@ void KeptRepaints::Show(const QRect& rect, const QString& what)
         return;
     }
     keptBytes_ += image.sizeInBytes();
-    ShowKept(kept_.emplace(key, Kept{std::move(picture), image.sizeInBytes(), image.devicePixelRatio()}).first->second,
+    ShowKept(kept_.emplace(name, Kept{std::move(picture), image.sizeInBytes(), image.devicePixelRatio()}).first->second,
              rect);
 }
 

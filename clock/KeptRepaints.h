@@ -40,6 +40,10 @@ public:
     // all that is painted in it: from the picture kept for the two where
     // there is one, otherwise painted now and kept.
     void Show(const QRect& rect, const QString& what);
+    // The name the picture of `rect` showing `what` is kept under, for a part
+    // shown again and again: made once, it is shown by ShowPicture.
+    static QString PictureName(const QRect& rect, const QString& what);
+    void ShowPicture(const QRect& rect, const QString& name);
 
     // Drops every picture and asks the server for new ones again; what the
     // toolkit's copy of the window still holds from before one was shown is

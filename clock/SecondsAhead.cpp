@@ -8,9 +8,9 @@ void SecondsAhead::Restart(const QString& caption)
     startTail_ = caption.mid(tail);
 }
 
-void SecondsAhead::Add(const QString& caption, const QRect& changed, const QString& shows, bool resizes)
+void SecondsAhead::Add(const QString& caption, const QRect& changed, const QString& picture, bool resizes)
 {
-    seconds_.push_back({caption.mid(prefix_.size()), changed, shows, resizes});
+    seconds_.push_back({caption.mid(prefix_.size()), changed, picture, resizes});
 }
 
 void SecondsAhead::SetLook(const QString& look)

@@ -7,7 +7,7 @@
 #include <vector>
 
 // The seconds of a minute, worked out at once: for each, the part of the
-// window its text changes and the name of what that part then shows. A
+// window its text changes and the name of the picture that part then shows. A
 // second that follows the one before takes both from here and touches
 // neither clock label. The next minute takes them over where the seconds
 // stand beside the same things as before, which they nearly always do.
@@ -16,7 +16,7 @@ public:
     struct Second {
         QString tail; // the end of its text: the seconds
         QRect changed; // in the window
-        QString shows; // all that is painted within `changed`
+        QString picture; // the name of what is painted within `changed` (KeptRepaints::PictureName)
         // A label takes another size for it: it is put up as it comes.
         bool resizes = false;
     };
@@ -24,7 +24,7 @@ public:
     // Starts anew from `caption`, shown now. Its seconds, and those ahead,
     // are what follows its last colon.
     void Restart(const QString& caption);
-    void Add(const QString& caption, const QRect& changed, const QString& shows, bool resizes);
+    void Add(const QString& caption, const QRect& changed, const QString& picture, bool resizes);
     // What the seconds worked out stand beside, as seen from the second they
     // were worked out from (`look`), and all of the window they change.
     void SetLook(const QString& look);

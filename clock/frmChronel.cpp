@@ -205,7 +205,7 @@ bool frmChronel::ShowCaption(const QString& caption)
     if (ahead && !ahead->resizes) {
         lblChronel->DeferText(caption);
         lblShadow->DeferText(caption);
-        repaints_->Show(ahead->changed, ahead->shows);
+        repaints_->ShowPicture(ahead->changed, ahead->picture);
         return true;
     }
     const QRect changed = InWindow(*lblChronel, lblChronel->ReplaceText(caption))
@@ -239,7 +239,8 @@ void frmChronel::ForeseeMinute(const QDateTime& now)
         textSize = lblChronel->sizeHint();
         shadowSize = lblShadow->sizeHint();
         const QRect changed = InWindow(*lblChronel, *inText) | InWindow(*lblShadow, *inShadow);
-        secondsAhead_->Add(caption, changed, resizes ? QString() : PaintedWithin(changed), resizes);
+        const QString picture = resizes ? QString() : KeptRepaints::PictureName(changed, PaintedWithin(changed));
+        secondsAhead_->Add(caption, changed, picture, resizes);
     }
     lblChronel->CatchUp();
     lblShadow->CatchUp();
@@ -282,7 +283,7 @@ void frmChronel::CheckSeconds(const QDateTime& now, const QString& timeText)
     const int late = LateAlarm(s, previous, current);
     if (late >= 0)
         RingAlarm(late, s, *tickOutputs_);
-    for (const qint64 checked : SecondsToCheck(previous, current)) {
+    for (qint64 checked = FirstSecondToCheck(previous, current); checked <= current; ++checked) {
         TickChecks(checked == current ? timeText : TimeText(QDateTime::fromSecsSinceEpoch(checked)), s,
                    SignalWavePath, *tickOutputs_);
     }

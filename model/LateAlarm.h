@@ -15,6 +15,6 @@ constexpr int LateAlarmWindowSeconds = 10 * 60;
 // have rung at a second after `previous` and before `current`, and no more
 // than LateAlarmWindowSeconds before `current`, earliest second first; -1
 // when none did, or when the gap was short enough for its seconds to be
-// checked one by one (SecondsToCheck). At start-up, `previous` is the second
+// checked one by one (FirstSecondToCheck). At start-up, `previous` is the second
 // before the program started, so nothing from before the start rings.
 int LateAlarm(const Settings& settings, qint64 previous, qint64 current);

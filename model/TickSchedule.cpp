@@ -24,18 +24,12 @@ public:
 
 } // namespace
 
-QList<qint64> SecondsToCheck(qint64 previous, qint64 current)
+qint64 FirstSecondToCheck(qint64 previous, qint64 current)
 {
     if (current == previous)
-        return {};
+        return current + 1;
     const qint64 skipped = current - previous - 1;
-    QList<qint64> seconds;
-    if (skipped >= 1 && skipped <= MaxReplayedSeconds) {
-        for (qint64 second = previous + 1; second < current; ++second)
-            seconds << second;
-    }
-    seconds << current;
-    return seconds;
+    return skipped >= 1 && skipped <= MaxReplayedSeconds ? previous + 1 : current;
 }
 
 int TimerIntervalFor(qint16 formatCode)

@@ -3,7 +3,6 @@
 #include "model/Settings.h"
 
 #include <QDateTime>
-#include <QList>
 #include <QtGlobal>
 
 // When the clock ticks, and which seconds a tick checks.
@@ -18,12 +17,14 @@ constexpr int TickPhaseOffset = 10;
 // it, only an alarm is caught up (LateAlarm).
 constexpr int MaxReplayedSeconds = 5;
 
-// The seconds (since the epoch) whose checks a tick that reads `current`
-// runs, oldest first, when they last ran for `previous`: none when it is the
-// same second; the seconds skipped since (up to MaxReplayedSeconds) and
-// `current`; `current` alone after a longer gap or when the clock went back.
-// So each second is checked once, at the first tick that reads it.
-QList<qint64> SecondsToCheck(qint64 previous, qint64 current);
+// The first of the seconds (since the epoch) whose checks a tick that reads
+// `current` runs, from it through `current`, when they last ran for
+// `previous`: none (`current` + 1) when it is the same second; the first
+// second skipped since (up to MaxReplayedSeconds skipped); `current` after a
+// longer gap or when the clock went back. So each second is checked once, at
+// the first tick that reads it. A bound, not a list: a tick makes nothing
+// for it.
+qint64 FirstSecondToCheck(qint64 previous, qint64 current);
 
 // The longest the clock waits between two ticks in a format, ms: a second
 // where the text shows seconds, a minute where it shows none.

@@ -6,8 +6,8 @@ class tst_TickSchedule : public QObject {
     Q_OBJECT
 
 private slots:
-    void secondsToCheck_data();
-    void secondsToCheck();
+    void firstSecondToCheck_data();
+    void firstSecondToCheck();
     void nextTickSecond_data();
     void nextTickSecond();
     void msUntilTick_data();
@@ -15,7 +15,7 @@ private slots:
     void longestWaitOfEachFormat();
 };
 
-void tst_TickSchedule::secondsToCheck_data()
+void tst_TickSchedule::firstSecondToCheck_data()
 {
     QTest::addColumn<qint64>("previous");
     QTest::addColumn<qint64>("current");
@@ -29,12 +29,15 @@ void tst_TickSchedule::secondsToCheck_data()
     QTest::newRow("clock set back") << qint64(103) << qint64(101) << QList<qint64>{101};
 }
 
-void tst_TickSchedule::secondsToCheck()
+void tst_TickSchedule::firstSecondToCheck()
 {
     QFETCH(qint64, previous);
     QFETCH(qint64, current);
     QFETCH(QList<qint64>, checked);
-    QCOMPARE(SecondsToCheck(previous, current), checked);
+    QList<qint64> seconds;
+    for (qint64 second = FirstSecondToCheck(previous, current); second <= current; ++second)
+        seconds << second;
+    QCOMPARE(seconds, checked);
 }
 
 namespace {
