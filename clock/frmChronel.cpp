@@ -129,8 +129,8 @@ bool frmChronel::Load()
     UseLiveDesktop(platform.DesktopComposited());
     CaptureBackdrop();
     // Ticking starts once the first window is up: the copy above runs pending
-    // events, and a first tick among them would put its minute's work ahead
-    // of the window.
+    // events, and a first tick among them, due at once, would put its
+    // minute's work and the system bus ahead of the window.
     PlanTick(platform.Now());
     DragCountdown = -1;
     context_.appState.HelpFilePath = companions + QStringLiteral("chronel.hlp");
