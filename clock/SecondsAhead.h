@@ -16,7 +16,7 @@ public:
     struct Second {
         QString tail; // the end of its text: the seconds
         QRect changed; // in the window
-        QString picture; // the name of what is painted within `changed` (KeptRepaints::PictureName)
+        QString picture; // the name of its picture (KeptRepaints::PictureName)
         // A label takes another size for it: it is put up as it comes.
         bool resizes = false;
     };

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -301,7 +302,17 @@ void frmChronel::PlanTick(const QDateTime& now)
         return;
     const qint64 next = NextTickSecond(CheckedThrough(now.toSecsSinceEpoch()), now, context_.settings);
     quietThrough_ = next - 1;
-    timChronel->start(MsUntilTick(next, now));
+    const int wait = MsUntilTick(next, now);
+    // Second by second the timer repeats: restarting it each time costs a
+    // second more than the rest of its tick. It keeps its phase on the
+    // monotonic clock, which runs as the wall clock does but for a step or a
+    // suspend; the tick after one, or any other wait, starts it anew.
+    if (timChronel->isActive() && !timChronel->isSingleShot()
+        && std::abs(timChronel->remainingTime() - wait) <= TickSlackMs)
+        return;
+    const bool nextSecond = std::abs(wait - MsPerSecond) <= TickSlackMs;
+    timChronel->setSingleShot(!nextSecond);
+    timChronel->start(nextSecond ? MsPerSecond : wait);
 }
 
 qint64 frmChronel::CheckedThrough(qint64 second) const

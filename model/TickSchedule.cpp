@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int MsPerSecond = 1000;
-
 // Stands in for the sound, the beep and the message window while the plan of
 // the next tick asks whether a second's checks would do anything.
 class ActionSpotter final : public TickOutputs {

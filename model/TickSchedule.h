@@ -7,10 +7,17 @@
 
 // When the clock ticks, and which seconds a tick checks.
 
+constexpr int MsPerSecond = 1000;
+
 // A tick comes this long after the wall-clock second it is planned for has
 // turned, so that the new second is read even with the timer's slack and
 // still shows at once. Milliseconds.
 constexpr int TickPhaseOffset = 10;
+
+// How far the next tick of a timer that repeats every second may lie from
+// the one planned, ms: well inside TickPhaseOffset, so that it still comes
+// after the second has turned.
+constexpr int TickSlackMs = 3;
 
 // The most seconds a late tick makes up for. A longer gap is no hold-up of
 // the program but a suspend or a clock set by the user; of what fell into

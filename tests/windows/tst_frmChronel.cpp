@@ -168,10 +168,14 @@ void tst_frmChronel::tickSleepsToTheNextSecondThatMatters_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QTime>("tick");
     QTest::addColumn<int>("sleep");
-    QTest::newRow("seconds shown: the next second") << QStringLiteral("5") << QTime(13, 5, 9, 10) << 1000;
-    QTest::newRow("a late tick comes back to the phase") << QStringLiteral("1") << QTime(13, 5, 9, 300) << 710;
-    QTest::newRow("no seconds: the next minute") << QStringLiteral("4") << QTime(13, 5, 9, 10) << 51'000;
-    QTest::newRow("no seconds: the hourly signal") << QStringLiteral("0") << QTime(13, 59, 50, 10) << 7000;
+    QTest::addColumn<bool>("repeats"); // second by second
+    QTest::newRow("seconds shown: the next second") << QStringLiteral("5") << QTime(13, 5, 9, 10) << 1000 << true;
+    QTest::newRow("just off the phase: the next second")
+        << QStringLiteral("5") << QTime(13, 5, 9, 12) << 1000 << true;
+    QTest::newRow("a late tick comes back to the phase")
+        << QStringLiteral("1") << QTime(13, 5, 9, 300) << 710 << false;
+    QTest::newRow("no seconds: the next minute") << QStringLiteral("4") << QTime(13, 5, 9, 10) << 51'000 << false;
+    QTest::newRow("no seconds: the hourly signal") << QStringLiteral("0") << QTime(13, 59, 50, 10) << 7000 << false;
 }
 
 // The fake clock stands at 13:05:09.000 at the start: the first tick lies just
@@ -181,6 +185,7 @@ void tst_frmChronel::tickSleepsToTheNextSecondThatMatters()
     QFETCH(QString, format);
     QFETCH(QTime, tick);
     QFETCH(int, sleep);
+    QFETCH(bool, repeats);
     ClockWorld world({{QStringLiteral("Other/Format"), format}, {QStringLiteral("Other/Signal"), QStringLiteral("1")}});
     QTimer& timer = *world.clock->timChronel;
     QVERIFY(timer.isActive());
@@ -190,6 +195,7 @@ void tst_frmChronel::tickSleepsToTheNextSecondThatMatters()
     world.platform.SetNow(QDateTime(world.platform.now.date(), tick));
     world.clock->RedrawTick();
     QCOMPARE(timer.interval(), sleep);
+    QCOMPARE(timer.isSingleShot(), !repeats);
 }
 
 void tst_frmChronel::redrawsOnlyWhenTheLastDigitChanges()
