@@ -303,10 +303,11 @@ void frmChronel::PlanTick(const QDateTime& now)
     const qint64 next = NextTickSecond(CheckedThrough(now.toSecsSinceEpoch()), now, context_.settings);
     quietThrough_ = next - 1;
     const int wait = MsUntilTick(next, now);
-    // Second by second the timer repeats: restarting it each time costs a
-    // second more than the rest of its tick. It keeps its phase on the
+    // Second by second the timer repeats: restarted every second, it took
+    // about a seventh of what a tick touches. It keeps its phase on the
     // monotonic clock, which runs as the wall clock does but for a step or a
-    // suspend; the tick after one, or any other wait, starts it anew.
+    // suspend; a tick that finds it off the plan by more than the slack, as
+    // after one of those, or any other wait starts it anew.
     if (timChronel->isActive() && !timChronel->isSingleShot()
         && std::abs(timChronel->remainingTime() - wait) <= TickSlackMs)
         return;
