@@ -73,10 +73,10 @@ frmChronel::frmChronel(ChronelContext& context)
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
 
-    // Each tick plans the next (PlanTick). A coarse timer would come up to
-    // 5 % of its wait late: three seconds after the minute it sleeps to.
+    // Each tick plans the next (PlanTick), and whether the timer repeats. A
+    // coarse timer would come up to 5 % of its wait late: three seconds after
+    // the minute it sleeps to.
     timChronel->setTimerType(Qt::PreciseTimer);
-    timChronel->setSingleShot(true);
     connect(timChronel, &QTimer::timeout, this, &frmChronel::RedrawTick);
 
     followDesktop_->setSingleShot(true);
