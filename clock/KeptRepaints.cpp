@@ -59,7 +59,7 @@ void KeptRepaints::ShowPicture(const QRect& rect, const QString& name)
         return;
     }
     if (!keeping_) {
-        window_.update(rect);
+        Repaint(rect);
         return;
     }
     // Every picture is dropped with the native window it was made for, so
@@ -69,7 +69,7 @@ void KeptRepaints::ShowPicture(const QRect& rect, const QString& name)
     std::unique_ptr<KeptPicture> picture = platform_.KeepPicture(window_, image);
     if (!picture || !MakeRoom(image.sizeInBytes())) {
         keeping_ = false;
-        window_.update(rect);
+        Repaint(rect);
         return;
     }
     keptBytes_ += image.sizeInBytes();
@@ -106,7 +106,7 @@ bool KeptRepaints::eventFilter(QObject* watched, QEvent* event)
         // Seen before the toolkit puts the window up again from its copy:
         // the stale part of the copy is painted first.
         if (event->type() == QEvent::Expose && !stale_.isEmpty())
-            window_.update(std::exchange(stale_, QRegion()));
+            Repaint(std::exchange(stale_, QRegion()));
         return false;
     }
     const bool ofWindow = watched == &window_;
@@ -146,7 +146,17 @@ void KeptRepaints::Forget()
     if (forgotten_)
         forgotten_();
     if (!stale_.isEmpty())
-        window_.update(std::exchange(stale_, QRegion()));
+        Repaint(std::exchange(stale_, QRegion()));
+}
+
+void KeptRepaints::Repaint(const QRegion& region)
+{
+    // The window's update alone leaves out what an opaque widget in it
+    // covers, as the backdrop covers all of it: each widget is told of its
+    // part.
+    window_.update(region);
+    for (QWidget* widget : window_.findChildren<QWidget*>())
+        widget->update(region.translated(-widget->mapTo(&window_, QPoint(0, 0))));
 }
 
 void KeptRepaints::WatchExposures()

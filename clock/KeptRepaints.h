@@ -62,6 +62,8 @@ private:
     };
 
     void ShowKept(Kept& kept, const QRect& rect);
+    // Has the toolkit paint `region` of the window anew.
+    void Repaint(const QRegion& region);
     // Drops the least recently shown pictures until one of `bytes` fits.
     // False where that would drop one needed within the minute: then none
     // are kept.

@@ -9,10 +9,11 @@
 
 namespace {
 
-// A widget that tells what it was asked to paint.
+// A widget that tells what it was asked to paint. It is opaque, as the
+// clock's backdrop is: the toolkit repaints no part of the window behind it.
 class Painted : public QWidget {
 public:
-    explicit Painted(QWidget* parent) : QWidget(parent) {}
+    explicit Painted(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
     QRegion painted;
     int paintings = 0;
 
