@@ -1,5 +1,7 @@
 #include "clock/SecondsAhead.h"
 
+#include <utility>
+
 void SecondsAhead::Restart(const QString& caption)
 {
     Clear();
@@ -8,9 +10,10 @@ void SecondsAhead::Restart(const QString& caption)
     startTail_ = caption.mid(tail);
 }
 
-void SecondsAhead::Add(const QString& caption, const QRect& changed, const QString& picture, bool resizes)
+void SecondsAhead::Add(const QString& caption, Second second)
 {
-    seconds_.push_back({caption.mid(prefix_.size()), changed, picture, resizes});
+    second.tail = caption.mid(prefix_.size());
+    seconds_.push_back(std::move(second));
 }
 
 void SecondsAhead::SetLook(const QString& look)

@@ -1,30 +1,34 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <cstddef>
 #include <vector>
 
 // The seconds of a minute, worked out at once: for each, the part of the
-// window its text changes and the name of the picture that part then shows. A
-// second that follows the one before takes both from here and touches
-// neither clock label. The next minute takes them over where the seconds
-// stand beside the same things as before, which they nearly always do.
+// window its text changes, the name of the picture that part then shows and
+// the sizes of the clock labels. A second that follows the one before takes
+// them from here and lays out neither label. The next minute takes them over
+// where the seconds stand beside the same things as before, which they
+// nearly always do.
 class SecondsAhead {
 public:
     struct Second {
-        QString tail; // the end of its text: the seconds
-        QRect changed; // in the window
+        QString tail = {}; // the end of its text, the seconds: Add sets it
+        QRect changed; // in the window, with what a label's new size uncovers
         QString picture; // the name of its picture (KeptRepaints::PictureName)
-        // A label takes another size for it: it is put up as it comes.
-        bool resizes = false;
+        // The sizes the labels take for it.
+        QSize textSize;
+        QSize shadowSize;
     };
 
     // Starts anew from `caption`, shown now. Its seconds, and those ahead,
     // are what follows its last colon.
     void Restart(const QString& caption);
-    void Add(const QString& caption, const QRect& changed, const QString& picture, bool resizes);
+    // The second that puts up `caption`: all of `second` but its tail.
+    void Add(const QString& caption, Second second);
     // What the seconds worked out stand beside, as seen from the second they
     // were worked out from (`look`), and all of the window they change.
     void SetLook(const QString& look);

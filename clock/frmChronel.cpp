@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QRegion>
 #include <QTimer>
 
 #include <algorithm>
@@ -202,17 +203,16 @@ void frmChronel::RedrawTick()
 
 bool frmChronel::ShowCaption(const QString& caption)
 {
-    const SecondsAhead::Second* ahead = secondsAhead_->Next(caption);
-    if (ahead && !ahead->resizes) {
-        lblChronel->DeferText(caption);
-        lblShadow->DeferText(caption);
+    if (const SecondsAhead::Second* ahead = secondsAhead_->Next(caption)) {
+        lblChronel->DeferText(caption, ahead->textSize);
+        lblShadow->DeferText(caption, ahead->shadowSize);
         repaints_->ShowPicture(ahead->changed, ahead->picture);
         return true;
     }
     const QRect changed = InWindow(*lblChronel, lblChronel->ReplaceText(caption))
         | InWindow(*lblShadow, lblShadow->ReplaceText(caption));
     repaints_->Show(changed, PaintedWithin(changed));
-    return ahead != nullptr;
+    return false;
 }
 
 void frmChronel::ForeseeMinute(const QDateTime& now)
@@ -236,16 +236,25 @@ void frmChronel::ForeseeMinute(const QDateTime& now)
         // put up as they come.
         if (!inText || !inShadow)
             break;
-        const bool resizes = lblChronel->sizeHint() != textSize || lblShadow->sizeHint() != shadowSize;
+        // A kerned "11" narrows the text, and the next second widens it
+        // again: the picture covers what the label uncovers or takes in.
+        const QRect changed = InWindow(*lblChronel, *inText | Resized(textSize, lblChronel->sizeHint()))
+            | InWindow(*lblShadow, *inShadow | Resized(shadowSize, lblShadow->sizeHint()));
         textSize = lblChronel->sizeHint();
         shadowSize = lblShadow->sizeHint();
-        const QRect changed = InWindow(*lblChronel, *inText) | InWindow(*lblShadow, *inShadow);
-        const QString picture = resizes ? QString() : KeptRepaints::PictureName(changed, PaintedWithin(changed));
-        secondsAhead_->Add(caption, changed, picture, resizes);
+        secondsAhead_->Add(caption, {.changed = changed,
+                                     .picture = KeptRepaints::PictureName(changed, PaintedWithin(changed)),
+                                     .textSize = textSize,
+                                     .shadowSize = shadowSize});
     }
     lblChronel->CatchUp();
     lblShadow->CatchUp();
     secondsAhead_->SetLook(LookOfSeconds());
+}
+
+QRect frmChronel::Resized(const QSize& before, const QSize& after)
+{
+    return (QRegion(QRect(QPoint(0, 0), before)) ^ QRegion(QRect(QPoint(0, 0), after))).boundingRect();
 }
 
 QRect frmChronel::InWindow(const ClockFaceLabel& label, const QRect& changed) const

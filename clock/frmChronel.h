@@ -115,13 +115,16 @@ private:
     // Works out the seconds after `now` to the end of its minute, where the
     // format shows seconds (SecondsAhead).
     void ForeseeMinute(const QDateTime& now);
+    // What a label standing from its top left uncovers or takes in when it
+    // goes from size `before` to `after`.
+    static QRect Resized(const QSize& before, const QSize& after);
     // The part of the window that `changed` of `label` covers.
     QRect InWindow(const ClockFaceLabel& label, const QRect& changed) const;
     // The name of all that the labels paint within `rect` of the window.
     QString PaintedWithin(const QRect& rect) const;
     // What the seconds worked out stand beside: all that is painted where
-    // they change the window, and the labels' sizes, from which those that
-    // resize a label were counted.
+    // they change the window, and the labels' sizes, from which theirs were
+    // worked out.
     QString LookOfSeconds() const;
     // Sets the timer for the next second at which the tick has something to
     // do (NextTickSecond).

@@ -45,10 +45,11 @@ public:
     // text and keeps its size; sizeHint() is the one `text` needs. None
     // where `text` moves the baseline or needs another height.
     std::optional<QRect> Foresee(const QString& text);
-    // Takes `text` without laying it out: the caller puts up what the label
-    // paints with it, as foreseen. The label lays it out before it next
-    // paints or takes a text.
-    void DeferText(const QString& text);
+    // Takes `text` without laying it out, and `size`, the sizeHint() its
+    // Foresee gave: the caller puts up what the label paints with it, as
+    // foreseen, and what the new size uncovers. The label lays it out before
+    // it next paints or takes a text.
+    void DeferText(const QString& text, const QSize& size);
     // Lays the text out where the one last laid out is another.
     void CatchUp();
 

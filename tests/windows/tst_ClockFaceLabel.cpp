@@ -47,6 +47,21 @@ QImage DrawnAsLabel(const QFont& font, const QString& text, const QSize& size)
     return Drawn(*Label(font, text), size);
 }
 
+// A label of `font` showing `text` in `window`, shown on the screen; none
+// where the window was not.
+ClockFaceLabel* ShownIn(QWidget& window, const QFont& font, const QString& text)
+{
+    auto* face = new ClockFaceLabel(&window);
+    face->setFont(font);
+    SetTextColor(*face, TextColour);
+    face->setText(text);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return face;
+}
+
 // Collects, in the coordinates of the window, what the label and the window
 // behind it repaint.
 class PaintRecorder : public QObject {
@@ -169,13 +184,8 @@ void tst_ClockFaceLabel::repaintsWhatChanged()
     palette.setColor(QPalette::Window, Ground);
     window.setPalette(palette);
     window.setAutoFillBackground(true);
-    auto* face = new ClockFaceLabel(&window);
-    face->setFont(font);
-    SetTextColor(*face, TextColour);
-    face->setText(before);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCoreApplication::processEvents();
+    ClockFaceLabel* face = ShownIn(window, font, before);
+    QVERIFY(face);
 
     PaintRecorder recorder(window, *face);
     face->setText(after);
@@ -305,8 +315,9 @@ void tst_ClockFaceLabel::foreseesATextAndShowsItOnlyOnceTaken_data()
 // A text foreseen changes and names the strip that replacing the text would,
 // and asks for its size, but shows nothing of it: the label paints the text
 // it shows at the size it has, and takes a text after it as after that one.
-// A text of the same size deferred is painted as one taken, and a text after
-// it replaces it as it replaces one taken.
+// A text deferred with its size has the toolkit repaint nothing, the size
+// neither, is painted as one taken, and a text after it replaces it as it
+// replaces one taken.
 void tst_ClockFaceLabel::foreseesATextAndShowsItOnlyOnceTaken()
 {
     QFETCH(QString, before);
@@ -338,18 +349,26 @@ void tst_ClockFaceLabel::foreseesATextAndShowsItOnlyOnceTaken()
     QCOMPARE(face->text(), before);
     QCOMPARE(Drawn(*face, canvas), DrawnAsLabel(font, before, canvas));
     QCOMPARE(face->ReplaceText(next), given(before)->ReplaceText(next));
-    if (replaced->size() != size)
+    if (!foresees)
         return;
 
-    face->setText(before);
-    face->Foresee(after);
-    face->CatchUp();
-    face->DeferText(after);
-    QCOMPARE(face->text(), after);
-    QCOMPARE(Drawn(*face, canvas), DrawnAsLabel(font, after, canvas));
-    face->setText(before);
-    face->DeferText(after);
-    QCOMPARE(face->ReplaceText(before), replaced->ReplaceText(before));
+    QWidget window;
+    window.resize(canvas);
+    ClockFaceLabel* shown = ShownIn(window, font, before);
+    QVERIFY(shown);
+    shown->Foresee(after);
+    const QSize foreseenSize = shown->sizeHint();
+    shown->CatchUp();
+    PaintRecorder recorder(window, *shown);
+    shown->DeferText(after, foreseenSize);
+    QCoreApplication::processEvents();
+    QVERIFY(recorder.painted.isEmpty());
+    QCOMPARE(shown->text(), after);
+    QCOMPARE(shown->size(), replaced->size());
+    QCOMPARE(Drawn(*shown, canvas), DrawnAsLabel(font, after, canvas));
+    shown->setText(before);
+    shown->DeferText(after, foreseenSize);
+    QCOMPARE(shown->ReplaceText(before), replaced->ReplaceText(before));
 }
 
 void tst_ClockFaceLabel::namesAsWhenGivenFirstSecondAfterSecond_data()

@@ -390,9 +390,9 @@ void tst_frmChronel::secondsWorkedOutAheadShowWhatTheWindowPaints_data()
 }
 
 // Second after second, into a third minute, the pictures shown put up what
-// labels given the text at once paint. A second worked out ahead lays
-// neither label out where its picture is kept: only the first of a minute
-// does, and one that needs another size. The next minute's seconds come
+// labels given the text at once paint, also where a label takes another
+// size. A second worked out ahead lays neither label out where its picture
+// is kept: only the first of a minute does. The next minute's seconds come
 // from the pictures kept, unless they moved.
 void tst_frmChronel::secondsWorkedOutAheadShowWhatTheWindowPaints()
 {
@@ -417,27 +417,33 @@ void tst_frmChronel::secondsWorkedOutAheadShowWhatTheWindowPaints()
     QImage screen = shownAt(first);
     QCOMPARE(clock.grab().toImage(), screen);
     const QDateTime lastMinute = first.addSecs(2 * 60 - start.second());
+    // Wider than the label at any size.
+    const QRect everyRun(0, 0, 2 * clock.width(), clock.height());
     for (QDateTime now = first.addSecs(1); now <= lastMinute.addSecs(7); now = now.addSecs(1)) {
         const QString at = now.time().toString();
-        const QString laidOut = clock.lblChronel->RunsWithin(clock.lblChronel->rect());
-        const QSize size = clock.lblChronel->size();
+        const QString laidOut = clock.lblChronel->RunsWithin(everyRun);
+        const auto inWindow = [&clock](const ClockFaceLabel* label) {
+            return QRegion(QRect(label->mapTo(&clock, QPoint(0, 0)), label->size()));
+        };
+        const QRegion labelsBefore = inWindow(clock.lblChronel) + inWindow(clock.lblShadow);
         const qsizetype shows = world.platform.pictureShows.size();
         const int kept = world.platform.picturesKept;
         const QImage shown = shownAt(now);
         world.platform.SetNow(now);
         clock.RedrawTick();
-        const bool resized = clock.lblChronel->size() != size;
         QCOMPARE(clock.lblChronel->size(), reference.clock->lblChronel->size());
+        QCOMPARE(clock.lblShadow->size(), reference.clock->lblShadow->size());
         const bool keptAnew = world.platform.picturesKept != kept;
-        if (clock.lblChronel->RunsWithin(clock.lblChronel->rect()) != laidOut)
-            QVERIFY2(now.time().second() == 0 || resized || keptAnew, qPrintable(at));
+        if (clock.lblChronel->RunsWithin(everyRun) != laidOut)
+            QVERIFY2(now.time().second() == 0 || keptAnew, qPrintable(at));
         if (secondsStay && now > lastMinute)
             QVERIFY2(!keptAnew, qPrintable(at));
         QCOMPARE(world.platform.pictureShows.size(), shows + 1);
-
-        // A label of another size is repainted whole by the toolkit.
-        if (resized)
-            screen = shown;
+        // For a second worked out ahead, the toolkit repaints nothing of
+        // what a label's new size uncovers or takes in: the picture holds it.
+        const QRegion resized = labelsBefore ^ (inWindow(clock.lblChronel) + inWindow(clock.lblShadow));
+        const QRect pictured(world.platform.lastPictureShownAt, world.platform.lastPictureShown.size());
+        QVERIFY2(now.time().second() == 0 || (resized - pictured).isEmpty(), qPrintable(at));
         QPainter(&screen).drawImage(world.platform.lastPictureShownAt, world.platform.lastPictureShown);
         QVERIFY2(screen == shown, qPrintable(at));
         QVERIFY2(clock.grab().toImage() == shown, qPrintable(at));
