@@ -325,10 +325,19 @@ qreal ClockFaceLabel::Kerning(QChar left, QChar right)
     if (const auto kept = kerning_.find(pair); kept != kerning_.end())
         return kept->second;
     const QFontMetricsF metrics(font(), this);
-    const qreal kerning = metrics.horizontalAdvance(QString(left) + right) - metrics.horizontalAdvance(QString(left))
-        - metrics.horizontalAdvance(QString(right));
+    const qreal kerning = metrics.horizontalAdvance(QString(left) + right) - Advance(metrics, left)
+        - Advance(metrics, right);
     kerning_.emplace(pair, kerning);
     return kerning;
+}
+
+// Each text shaped costs about as much as a second's tick: a pair new to the
+// label, as each of the first minutes brings, shapes one text, not three.
+qreal ClockFaceLabel::Advance(const QFontMetricsF& metrics, QChar character)
+{
+    if (const auto kept = advances_.find(character.unicode()); kept != advances_.end())
+        return kept->second;
+    return advances_.emplace(character.unicode(), metrics.horizontalAdvance(QString(character))).first->second;
 }
 
 void ClockFaceLabel::Measure()
@@ -420,6 +429,7 @@ void ClockFaceLabel::Relayout()
     runs_.clear();
     shapes_.clear();
     kerning_.clear();
+    advances_.clear();
     LayOut(text_);
     FitSize();
     update();

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <utility>
 
+class QFontMetricsF;
+
 // A one-line label for the clock face: it shows its text as a QLabel of the
 // same font does, pixel for pixel, and takes the size a QLabel would. It is
 // built for a text of which a number or two change every second. The text is
@@ -104,6 +106,8 @@ private:
     qsizetype Arrange(const QString& text, QVector<Run>& replaced);
     const KeptShape& Shaped(QStringView run);
     qreal Kerning(QChar left, QChar right);
+    // The advance of `character` alone.
+    qreal Advance(const QFontMetricsF& metrics, QChar character);
     // Where the current runs' baseline lies and how high and wide they
     // stand, as a label centres one line of text in its height.
     void Measure();
@@ -122,8 +126,9 @@ private:
     QVector<Run> runs_;
     QSize size_ {0, 0};
     qreal baseline_ = 0;
-    // What the current font makes of each run and of each pair of
-    // characters where two runs meet.
+    // What the current font makes of each run, of each pair of characters
+    // where two runs meet and of each character of such a pair.
     std::unordered_map<QString, Shape, TextHash, std::equal_to<>> shapes_;
     std::unordered_map<quint32, qreal> kerning_;
+    std::unordered_map<char16_t, qreal> advances_;
 };
