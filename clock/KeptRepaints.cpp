@@ -153,10 +153,12 @@ void KeptRepaints::Repaint(const QRegion& region)
 {
     // The window's update alone leaves out what an opaque widget in it
     // covers, as the backdrop covers all of it: each widget is told of its
-    // part.
+    // part. A dialog the window owns stands in a window of its own.
     window_.update(region);
-    for (QWidget* widget : window_.findChildren<QWidget*>())
-        widget->update(region.translated(-widget->mapTo(&window_, QPoint(0, 0))));
+    for (QWidget* widget : window_.findChildren<QWidget*>()) {
+        if (widget->window() == &window_)
+            widget->update(region.translated(-widget->mapTo(&window_, QPoint(0, 0))));
+    }
 }
 
 void KeptRepaints::WatchExposures()

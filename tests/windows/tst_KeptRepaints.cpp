@@ -113,17 +113,25 @@ private slots:
     }
 
     // The toolkit puts an exposed window up from its own copy, which knows
-    // nothing of the pictures: what they covered is painted before.
+    // nothing of the pictures: what they covered is painted before. A
+    // window the clock owns, as a dialog, is not the clock's to repaint.
     void anExposureRepaintsWhatPicturesCovered()
     {
         World world;
+        auto* owned = new Painted(&world.window);
+        owned->setWindowFlag(Qt::Window);
+        owned->setGeometry(0, 0, 100, 16);
+        owned->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owned));
         world.repaints->Show(Seconds, QStringLiteral("58"));
         QCoreApplication::processEvents();
         world.face->painted = QRegion();
+        owned->painted = QRegion();
         QExposeEvent exposure{QRegion(world.window.rect())};
         QCoreApplication::sendEvent(world.window.windowHandle(), &exposure);
         QCoreApplication::processEvents();
         QVERIFY(world.face->painted.contains(Seconds));
+        QVERIFY(owned->painted.isEmpty());
     }
 
     void withoutServerPicturesTheToolkitRepaints()
