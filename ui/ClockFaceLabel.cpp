@@ -153,7 +153,7 @@ void ClockFaceLabel::DeferText(const QString& text, const QSize& size)
     // Resized as it stands, the label would have the toolkit repaint what it
     // uncovers or takes in, and the parent there, all of which the caller
     // puts up: with "11" kerned, twice a minute, each such repaint cost as
-    // much as ten ordinary seconds. While the toolkit counts a widget
+    // much as eleven ordinary seconds. While the toolkit counts a widget
     // outside the window system's range, a new size invalidates nothing; the
     // resize event still comes.
     setAttribute(Qt::WA_OutsideWSRange, true);
