@@ -1,5 +1,7 @@
 #include "clock/frmChronel.h"
+#include "dialogs/frmMessage.h"
 #include "platform/LinuxPlatform.h"
+#include "platform/QtPlatformChoice.h"
 #include "platform/StartUpPages.h"
 #include "ui/ChronelContext.h"
 #include "ui/InterfaceLook.h"
@@ -12,16 +14,19 @@
 
 namespace {
 
-// In a Wayland session the clock runs on XWayland when it is there: only X11
-// lets a window place itself and read the desktop under it. A platform the
-// user chose stays the user's choice.
-void PreferXWayland()
+// Decided by ChosenQtPlatform, which says why.
+void ChooseQtPlatform()
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return;
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    const QByteArray requested = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray chosen = ChosenQtPlatform(requested, !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
+                                               !qEnvironmentVariableIsEmpty("DISPLAY"));
+    if (chosen != requested)
+        qputenv("QT_QPA_PLATFORM", chosen);
 }
+
+// A native Wayland window is placed and stacked by the compositor alone.
+const QString NativeWaylandLimits = QStringLiteral(
+    "XWayland がないため、時計の位置を決めることも、ほかのウィンドウの下に置くこともできません");
 
 // The clock repaints a few hundred pixels a second, or a minute. Through the
 // X server's shared memory each such repaint first waits for the server to
@@ -38,7 +43,7 @@ void PaintOverTheConnection()
 
 int main(int argc, char* argv[])
 {
-    PreferXWayland();
+    ChooseQtPlatform();
     PaintOverTheConnection();
     QApplication app(argc, argv);
     // The program ends through the clock's closing sequence alone; a message
@@ -51,6 +56,8 @@ int main(int argc, char* argv[])
     frmChronel clock(context);
     if (!clock.Load())
         return EXIT_SUCCESS;
+    if (IsNativeWayland(QGuiApplication::platformName().toUtf8()))
+        ShowMessage(context, NativeWaylandLimits, false);
     QObject::connect(&clock, &frmChronel::ProgramEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // By then the clock has shown its first window and ticked, and listens
     // to the buses: what it touches from then on is what it needs.
