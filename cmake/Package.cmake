@@ -21,8 +21,9 @@ set(CPACK_STRIP_FILES ON)
 # The libraries the program links come from dpkg-shlibdeps; what it loads or
 # draws with at run time is named here: the fonts its windows are set in and
 # the X11 platform plugin's own needs come with libqt6gui6; Qt's Japanese
-# texts come with qt6-translations-l10n.
+# texts come with qt6-translations-l10n; the Wayland platform plugin, for a
+# Wayland session without XWayland, with qt6-wayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-liberation2, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-liberation2, qt6-translations-l10n, qt6-wayland")
 
 include(CPack)

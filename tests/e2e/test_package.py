@@ -162,11 +162,11 @@ class PackageTest(unittest.TestCase):
             with self.subTest(path=path):
                 self.assertNotRegex((self.root / path).read_text(), r"example\.(org|com|net)")
 
-    def test_depends_on_every_library_the_program_links_on_its_fonts_and_qt_translations(self):
+    def test_depends_on_every_library_the_program_links_on_its_fonts_qt_translations_and_wayland(self):
         depends = depends_clauses(self.field("Depends"))
         named = {package for clause in depends for package, _, _ in clause}
-        self.assertLessEqual({"fonts-ipafont-gothic", "fonts-liberation2", "qt6-translations-l10n", "libqt6widgets6",
-                              "libpulse0"}, named)
+        self.assertLessEqual({"fonts-ipafont-gothic", "fonts-liberation2", "qt6-translations-l10n", "qt6-wayland",
+                              "libqt6widgets6", "libpulse0"}, named)
         # The program, and the sound module it loads at its first sound.
         for binary in ("usr/bin/chronel", "usr/lib/chronel/chronel-sound.so"):
             path = self.root / binary
