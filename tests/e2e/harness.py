@@ -21,6 +21,7 @@ could shut down, log off or set the clock.
 import configparser
 import contextlib
 import os
+import re
 import shutil
 import signal
 import struct
@@ -245,11 +246,14 @@ class Desktop(contextlib.ExitStack):
     """An X desktop with its buses and sound server, private to one test."""
 
     def __init__(self, compositor=False, desktop_color=DESKTOP_COLOR, gnome_session=False,
-                 screen_size=SCREEN_SIZE, monitors=()):
+                 screen_size=SCREEN_SIZE, monitors=(), window_manager=True):
         """`monitors` splits the screen of `screen_size` pixels into monitors,
         each (name, x, y, width, height) in pixels, the primary first; none
-        given, the screen is one monitor."""
+        given, the screen is one monitor. Without `window_manager` the screen
+        is left bare, for a test that starts a desktop of its own on it
+        (desktops.py)."""
         super().__init__()
+        self.window_manager = window_manager
         self.compositor = compositor
         self.screen_size = screen_size
         self.monitors = monitors
@@ -322,47 +326,66 @@ class Desktop(contextlib.ExitStack):
         for index, monitor in enumerate(self.monitors):
             self.set_monitor(*monitor, primary=index == 0)
         self.set_desktop_color(self.desktop_color)
-        self._spawn("openbox", ["openbox", "--sm-disable"])
-        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x(["xprop", "-root"]),
-                   timeout=10, what="openbox to manage the screen")
-        self._wait_until_openbox_frames()
+        if self.window_manager:
+            self.start_window_manager("openbox", ["openbox", "--sm-disable"])
         # Xvfb draws the pointer into the screen's memory, which screenshots
         # read: it waits in the corner until a test moves it.
         self.x(["xdotool", "mousemove", str(self.screen_size[0] - 1), str(self.screen_size[1] - 1)])
         if self.compositor:
             self.start_compositor()
 
-    def start_compositor(self):
-        """Starts xcompmgr and waits until it composites the screen."""
-        self._xcompmgr = self._spawn("xcompmgr", ["xcompmgr"])
-        wait_until(self._compositor_runs, timeout=10, what="xcompmgr to take the screen")
+    def start_compositor(self, command=("xcompmgr",)):
+        """Starts a compositing manager, xcompmgr unless told another, and
+        waits until it composites the screen; its process."""
+        self._xcompmgr = self._spawn(command[0], list(command))
+        wait_until(self.compositor_runs, timeout=10, what=f"{command[0]} to take the screen")
+        return self._xcompmgr
 
     def stop_compositor(self):
-        """Ends xcompmgr and waits until the screen is no longer composited."""
+        """Ends the compositing manager and waits until the screen is no longer composited."""
         self._xcompmgr.terminate()
         self._xcompmgr.wait(timeout=HANG_GUARD)
-        wait_until(lambda: not self._compositor_runs(), timeout=10, what="xcompmgr to let go of the screen")
+        wait_until(lambda: not self.compositor_runs(), timeout=10, what="the compositing manager to let go of the screen")
 
-    def _wait_until_openbox_frames(self, attempts=10):
-        """Openbox is ready once it frames a probe window. A window mapped in
-        its first moments can stay unmanaged for good (seen on a loaded
-        machine: the clock never appeared), so the probe is made again until
-        one is framed."""
-        clients = lambda: "0x" in self.x(["xprop", "-root", "_NET_CLIENT_LIST"])
+    def start_window_manager(self, name, command, env=None, timeout=10):
+        """Starts a window manager and waits until it manages the screen; its process."""
+        process = self._spawn(name, command, env=env)
+        def manages():
+            if process.poll() is not None:
+                raise RuntimeError(f"{name} ended with {process.returncode}: {self.log_of(name)}")
+            return "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x(["xprop", "-root"])
+        wait_until(manages, timeout=timeout, what=f"{name} to manage the screen")
+        self._wait_until_window_manager_frames(name)
+        return process
+
+    def log_of(self, what):
+        """What the processes started as `what` wrote to stderr, the last 2000 characters."""
+        name = what.replace(" ", "-")
+        return "".join(log.read_text(errors="replace")[-2000:]
+                       for log in sorted((self.folder / "logs").glob(f"{name}-*.err")))
+
+    def _wait_until_window_manager_frames(self, name, attempts=10):
+        """A window manager is ready once it lists a probe window among its
+        clients. A window mapped in its first moments can stay unmanaged for
+        good (seen with openbox on a loaded machine: the clock never
+        appeared), so the probe is made again until one is managed."""
+        # Some window managers list windows of their own from the start.
+        clients = lambda: set(re.findall(r"0x[0-9a-f]+", self.x(["xprop", "-root", "_NET_CLIENT_LIST"])))
+        own = clients()
         for _ in range(attempts):
             probe = subprocess.Popen(["xlogo", "-geometry", "20x20+0+0"], env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
-                framed = wait_until(clients, timeout=2, what="openbox to frame a window")
+                framed = wait_until(lambda: clients() - own, timeout=2, what=f"{name} to manage a window")
             except AssertionError:
                 framed = False
             finally:
                 probe.kill()
                 probe.wait(timeout=HANG_GUARD)
             if framed:
-                wait_until(lambda: not clients(), timeout=10, what="the probe window to go")
+                wait_until(lambda: not clients() - own, timeout=10, what="the probe window to go")
                 return
-        raise RuntimeError("openbox frames no window")
+        raise RuntimeError(f"{name} manages no window")
 
     def set_desktop_color(self, color):
         """Paints the desktop in one colour, as a wallpaper: a root pixmap
@@ -392,7 +415,7 @@ class Desktop(contextlib.ExitStack):
         """Takes a monitor away, as unplugging its display would."""
         self.x(["xrandr", "--delmonitor", name])
 
-    def _compositor_runs(self):
+    def compositor_runs(self):
         # A compositing manager owns the selection _NET_WM_CM_S0.
         probe = ("import ctypes, sys\n"
                  "x = ctypes.cdll.LoadLibrary('libX11.so.6')\n"

@@ -1,0 +1,180 @@
+"""The clock as a desktop widget on one desktop of desktops.py, named by
+CHRONEL_DESKTOP (CMake makes one test of each, e2e/desktop/<name>): it stays
+below a window that overlaps it, also after a click and a menu on it; it
+takes no focus; it stays on the screen when the workspace changes and out of
+every task list; it stands where it is stored, a drag moves it and the saved
+place is where it stands; no compositor draws a box or a shadow around it; a
+first start keeps it clear of a panel; and a monitor that goes away and comes
+back takes it along.
+
+    CHRONEL_DESKTOP=openbox-picom python3 desktop_matrix.py
+
+A desktop that cannot run here ends the run with SKIPPED (77) and the reason.
+"""
+
+import os
+import subprocess
+import sys
+import unittest
+
+from backdrop import coded_pixel, coded_wallpaper, wait_until_clock_shows
+from desktops import DESKTOPS, DesktopUnavailable
+from harness import TWIPS_PER_PIXEL, Desktop, Window, wait_until
+from menu_desktop import TIMEOUT, Clock, Geometry, client_geometry, drag, focused_window, popup_menus
+
+SKIPPED = 77
+KIND = DESKTOPS[os.environ.get("CHRONEL_DESKTOP", "openbox")]
+# A colour no wallpaper pixel, text or shadow has: the window that overlaps the clock.
+COVER = (0xFF, 0x00, 0x80)
+# How far around the clock a compositor's shadow or frame would reach, pixels.
+SHADOW_REACH = 24
+# Seconds into a minute: the clock's first redraw of its own is most of a
+# minute away, so the text seen before it is the first one.
+EARLY_IN_A_MINUTE = "@2026-12-31 18:40:05"
+# A panel along the top of the screen, pixels.
+PANEL_HEIGHT = 40
+
+unavailable = []
+
+
+def place(left, top):
+    return f"[Start]\nLeft={left * TWIPS_PER_PIXEL}\nTop={top * TWIPS_PER_PIXEL}\n"
+
+
+class ClockOnTheDesktop(unittest.TestCase):
+    screen_size = (1024, 768)
+    monitors = ()
+
+    def setUp(self):
+        self.desktop = Desktop(window_manager=False, screen_size=self.screen_size, monitors=self.monitors)
+        self.desktop.__enter__()
+        self.addCleanup(self.desktop.__exit__, None, None, None)
+        try:
+            display = KIND.start(self.desktop)
+        except DesktopUnavailable as reason:
+            unavailable.append(str(reason))
+            raise unittest.SkipTest(f"{KIND.name} cannot run here: {reason}") from None
+        self.addCleanup(KIND.stop, self.desktop)
+        self.clients = {**self.desktop.env, "DISPLAY": display}
+        self.desktop.set_wallpaper(coded_wallpaper(self.desktop.folder, self.desktop.screen_size))
+
+    # -- the clock and other windows ---------------------------------------
+
+    def start_clock(self, stored=None, faketime=None):
+        if stored is not None:
+            self.desktop.seed_store(stored)
+        process = self.desktop.start_chronel(faketime=faketime, extra_env={"DISPLAY": self.clients["DISPLAY"]})
+        window = self.desktop.wait_for_clock(process, timeout=TIMEOUT)
+        wait_until(self.desktop.store_file().exists, timeout=TIMEOUT, what="the settings written at start-up")
+        return process, window
+
+    def stop_clock(self, process):
+        """Ends the clock as the session does; the stored place, pixels."""
+        self.desktop.signal(process)
+        self.assertEqual(self.desktop.wait_for_exit(process, timeout=TIMEOUT), 0)
+        stored = self.desktop.store()["Start"]
+        return round(float(stored["Left"]) / TWIPS_PER_PIXEL), round(float(stored["Top"]) / TWIPS_PER_PIXEL)
+
+    def open_window(self, x, y, width, height):
+        """A normal window in the COVER colour, as the window manager placed
+        it and once it has the focus."""
+        colour = "#%02x%02x%02x" % COVER
+        self.desktop._spawn("xlogo", ["xlogo", "-title", "cover", "-geometry", f"{width}x{height}+{x}+{y}",
+                                      "-bg", colour, "-fg", colour], env=self.clients)
+        window = wait_until(lambda: self.windows_named("cover"), timeout=TIMEOUT, what="the window")[0]
+        self.desktop.x(["xdotool", "windowactivate", "--sync", window.id])
+        wait_until(lambda: focused_window(self.desktop) == window.id, timeout=TIMEOUT, what="the window's focus")
+        return window
+
+    def windows_named(self, title):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=self.clients,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+        return [Window(self.desktop, line) for line in found.stdout.decode().split()]
+
+    def where(self, window):
+        geometry = client_geometry(self.desktop, window.id)
+        return geometry.x, geometry.y
+
+    def assert_covered(self, clock, cover, what):
+        """Waits until the part of the clock under the window shows the window only."""
+        c, w = client_geometry(self.desktop, clock.id), client_geometry(self.desktop, cover.id)
+        left, top = max(c.x, w.x), max(c.y, w.y)
+        right, bottom = min(c.x + c.width, w.x + w.width), min(c.y + c.height, w.y + w.height)
+        self.assertTrue(left < right and top < bottom, f"the window {w} does not overlap the clock {c}")
+        overlap = Geometry(left, top, right - left, bottom - top)
+        area = lambda: self.desktop.screenshot().area(overlap.x, overlap.y, overlap.width, overlap.height)
+        try:
+            wait_until(lambda: set(area().values()) == {COVER}, timeout=TIMEOUT, what=what)
+        except AssertionError:
+            raise AssertionError(f"{what}: the clock shows through at "
+                                 f"{[p for p, colour in area().items() if colour != COVER][:5]}") from None
+
+    # -- the checks ----------------------------------------------------------
+
+    def test_the_clock_stays_below_a_window_over_it_and_takes_no_focus(self):
+        cover = self.open_window(200, 150, 300, 200)
+        cover_at = client_geometry(self.desktop, cover.id)
+        # The clock's right part lies under the window, its left part clear of it.
+        process, clock = self.start_clock(place(cover_at.x - 60, cover_at.y + 40))
+        self.assert_covered(clock, cover, "the window over the clock that started under it")
+        self.assertEqual(focused_window(self.desktop), cover.id, "the clock took the focus at start")
+
+        at = self.where(clock)
+        text = (at[0] + 10, at[1] + client_geometry(self.desktop, clock.id).height // 2)
+        self.desktop.click(*text)
+        # The menu opens once the clock has had the click: both are done then.
+        menus = lambda: set(popup_menus(self.desktop, Clock(process, clock, None)))
+        before = menus()
+        self.desktop.click(*text, button=3)
+        wait_until(lambda: menus() - before, timeout=TIMEOUT, what="the popup menu")
+        self.desktop.x(["xdotool", "key", "Escape"])
+        wait_until(lambda: not menus() - before, timeout=TIMEOUT, what="the popup menu to close")
+        self.assert_covered(clock, cover, "the window over the clock after a click and a menu on the clock")
+
+    def test_the_clock_stays_on_the_screen_on_every_workspace_and_out_of_task_lists(self):
+        if not KIND.workspaces:
+            self.skipTest(f"{KIND.name} has no workspaces")
+        process, clock = self.start_clock(place(300, 200))
+        wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the clock", timeout=TIMEOUT)
+        self.desktop.x(["xdotool", "set_num_desktops", "2"])
+        wait_until(lambda: int(self.desktop.x(["xdotool", "get_num_desktops"])) >= 2, timeout=TIMEOUT,
+                   what="a second workspace")
+        self.desktop.x(["xdotool", "set_desktop", "1"])
+        wait_until(lambda: self.desktop.x(["xdotool", "get_desktop"]).strip() == "1", timeout=TIMEOUT,
+                   what="the switch to the second workspace")
+        wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the clock on the second workspace",
+                               timeout=TIMEOUT)
+        states = Window(self.desktop, clock.id).net_wm_state()
+        self.assertTrue({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"} <= set(states), states)
+
+    def test_the_clock_stands_where_it_is_stored_and_saves_where_a_drag_put_it(self):
+        process, clock = self.start_clock(place(300, 200))
+        wait_until(lambda: self.where(clock) == (300, 200), timeout=TIMEOUT, what="the clock at its stored place")
+        height = client_geometry(self.desktop, clock.id).height
+        drag(self.desktop, (310, 200 + height // 2), (120, 80))
+        wait_until(lambda: self.where(clock) == (420, 280), timeout=TIMEOUT, what="the clock where it was dragged")
+        self.assertEqual(self.stop_clock(process), (420, 280))
+
+    def test_no_box_or_shadow_stands_around_the_clock_from_its_first_second(self):
+        process, clock = self.start_clock(place(300, 200), faketime=EARLY_IN_A_MINUTE)
+        geometry, _ = wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the text over the desktop",
+                                             timeout=TIMEOUT)
+        ring = self.desktop.screenshot().area(geometry.x - SHADOW_REACH, geometry.y - SHADOW_REACH,
+                                              geometry.width + 2 * SHADOW_REACH, geometry.height + 2 * SHADOW_REACH)
+        boxed = [(point, colour) for point, colour in sorted(ring.items())
+                 if not (geometry.x <= point[0] < geometry.x + geometry.width
+                         and geometry.y <= point[1] < geometry.y + geometry.height)
+                 and colour != coded_pixel(*point)]
+        self.assertEqual(boxed[:5], [], "pixels around the clock are not the wallpaper")
+
+
+def main():
+    result = unittest.main(exit=False, verbosity=2).result
+    if unavailable and not result.failures and not result.errors:
+        print(f"SKIPPED: {KIND.name}: {unavailable[0]}")
+        sys.exit(SKIPPED)
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,114 @@
+"""The desktops the clock is tried on: Debian's window managers and
+compositing managers, each started on a bare screen of the harness.
+
+    with Desktop(window_manager=False) as desktop:
+        kind = DESKTOPS["openbox-picom"]
+        display = kind.start(desktop)   # or raises DesktopUnavailable(reason)
+        clock = desktop.start_chronel(extra_env={"DISPLAY": display})
+        ...
+        kind.stop(desktop)              # or leave it to the Desktop's end
+
+A desktop kind is any object with these attributes:
+
+- `name`: a short name without spaces; it names the CTest test
+  (e2e/desktop/<name>).
+- `workspaces`: whether the desktop has workspaces to switch between.
+- `start(desktop)`: starts the window manager (and compositor) on the
+  harness Desktop's X server, started with `window_manager=False`, and
+  returns once it manages the screen. It returns the DISPLAY that the clock
+  and the tests' other windows use: the Xvfb's own for an X11 window
+  manager, its XWayland's for a nested Wayland compositor. Pointer input
+  (xdotool) and screenshots stay on the Xvfb's display. It raises
+  `DesktopUnavailable(reason)` when the desktop cannot run on this machine
+  (not installed, refused to start); the matrix reports it as skipped.
+- `stop(desktop)`: ends what `start` started. The Desktop also ends every
+  process it started when it is left.
+- `composited`: whether a compositing manager draws the screen.
+
+A module `nested_desktops.py` beside this one may add kinds: its list
+`DESKTOPS` joins the registry, after these.
+"""
+
+import shutil
+from pathlib import Path
+from dataclasses import dataclass, field
+
+from harness import wait_until
+from processes import end_processes
+
+# Desktops take their settings from the Desktop's private folder, never the
+# machine's: GLib's settings go into a key file there.
+PRIVATE_SETTINGS = {"GSETTINGS_BACKEND": "keyfile", "NO_AT_BRIDGE": "1"}
+
+
+class DesktopUnavailable(Exception):
+    """The desktop cannot run on this machine; the text says why."""
+
+
+@dataclass
+class X11Desktop:
+    """A window manager on the Xvfb, with a compositing manager of its own or
+    beside it."""
+    name: str
+    window_manager: list
+    compositor: list = None
+    workspaces: bool = True
+    composited: bool = False
+    # Settings the window manager reads at start: (gsettings schema, key, value).
+    gsettings: tuple = ()
+    environment: dict = field(default_factory=dict)
+    _processes: list = field(default_factory=list)
+
+    def start(self, desktop):
+        for command in (self.window_manager, self.compositor):
+            if command and not shutil.which(command[0]):
+                raise DesktopUnavailable(f"{command[0]} is not installed")
+            missing = [part for part in command or () if part.startswith("/") and not Path(part).exists()]
+            if missing:
+                raise DesktopUnavailable(f"{command[0]} lacks {missing[0]}")
+        env = {**desktop.env, **PRIVATE_SETTINGS, **self.environment}
+        for schema, key, value in self.gsettings:
+            desktop.x(["env", *(f"{k}={v}" for k, v in PRIVATE_SETTINGS.items()), "gsettings", "set", schema,
+                       key, value])
+        try:
+            self._processes.append(desktop.start_window_manager(self.window_manager[0], self.window_manager,
+                                                                env=env, timeout=30))
+        except (RuntimeError, AssertionError) as error:
+            raise DesktopUnavailable(f"{self.window_manager[0]} did not start: {error}") from None
+        # A window manager that composites by itself owns _NET_WM_CM_S0 soon after it starts.
+        if self.compositor:
+            self._processes.append(desktop.start_compositor(self.compositor))
+        elif self.composited:
+            try:
+                wait_until(desktop.compositor_runs, timeout=30, what=f"{self.name} to composite the screen")
+            except AssertionError as error:
+                raise DesktopUnavailable(f"{error}: {desktop.log_of(self.window_manager[0])}") from None
+        return desktop.display
+
+    def stop(self, desktop):
+        end_processes(reversed(self._processes))
+        self._processes.clear()
+
+
+def _kinds():
+    kinds = [
+        X11Desktop("openbox", ["openbox", "--sm-disable"]),
+        # picom as Debian ships its configuration: shadows, fading, inactive windows dimmed.
+        X11Desktop("openbox-picom", ["openbox", "--sm-disable"],
+                   compositor=["picom", "--config", "/usr/share/doc/picom/examples/picom.sample.conf"],
+                   composited=True),
+        X11Desktop("xfwm4", ["xfwm4", "--compositor=on", "--sm-client-disable"], composited=True),
+    ]
+    try:
+        from nested_desktops import DESKTOPS as nested
+    except ImportError:
+        nested = []
+    return {kind.name: kind for kind in kinds + list(nested)}
+
+
+DESKTOPS = _kinds()
+
+
+if __name__ == "__main__":
+    # CMake reads the names to make one test of each.
+    print(";".join(DESKTOPS))
