@@ -18,7 +18,7 @@ void frmChronel::CaptureBackdrop()
     // flicker. At start-up this is still the window's first appearance.
     if (liveDesktop_) {
         if (!isVisible()) {
-            platform.SkipTaskbar(*this);
+            platform.KeepOnDesktop(*this);
             show();
         }
         return;
@@ -37,7 +37,7 @@ void frmChronel::CaptureBackdrop()
     // A failed copy leaves the surface as it was.
     if (!copy.isNull())
         picChronel->DrawCopy(copy);
-    platform.SkipTaskbar(*this);
+    platform.KeepOnDesktop(*this);
     show();
     capturing_ = false;
     ResumeFollowing();

@@ -90,7 +90,7 @@ void frmChronel::UseLiveDesktop(bool live)
         label->setFont(font);
     }
     if (live && shown) {
-        context_.platform.SkipTaskbar(*this);
+        context_.platform.KeepOnDesktop(*this);
         show();
     }
 }

@@ -53,7 +53,10 @@ ClockFaceLabel* MakeClockLabel(QWidget* parent, quint32 color)
 } // namespace
 
 frmChronel::frmChronel(ChronelContext& context)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool),
+    // The clock is a part of the desktop (Platform::KeepOnDesktop before
+    // each show): a click on it must not take the focus from the window the
+    // user works in, nor have the window manager raise it; it reads no keys.
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus),
       timChronel(new QTimer(this)),
       picChronel(new BackdropSurface(this)),
       lblShadow(MakeClockLabel(picChronel, DesignShadowColor)),

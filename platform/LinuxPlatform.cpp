@@ -111,9 +111,9 @@ void LinuxPlatform::SetMousePointer(MousePointer pointer)
     ::SetMousePointer(pointer);
 }
 
-void LinuxPlatform::SkipTaskbar(QWidget& window)
+void LinuxPlatform::KeepOnDesktop(QWidget& window)
 {
-    ::SkipTaskbar(window);
+    ::KeepOnDesktop(window);
 }
 
 QPoint LinuxPlatform::WindowPosition(const QWidget& window)

@@ -42,7 +42,7 @@ public:
     double TwipsPerPixelY() override;
     QStringList ScreenFonts() override;
     void SetMousePointer(MousePointer pointer) override;
-    void SkipTaskbar(QWidget& window) override;
+    void KeepOnDesktop(QWidget& window) override;
     QPoint WindowPosition(const QWidget& window) override;
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;

@@ -167,9 +167,12 @@ public:
     // Sets the mouse pointer for the whole screen.
     virtual void SetMousePointer(MousePointer pointer) = 0;
 
-    // Keeps a top-level window out of the taskbar and the pager. Call it
-    // before each show: the window manager forgets it when the window hides.
-    virtual void SkipTaskbar(QWidget& window) = 0;
+    // Makes a top-level window a part of the desktop, as a desktop widget
+    // is: below every normal window, on every workspace, out of the taskbar,
+    // the pager and the window switcher, with no compositor's shadow or
+    // frame around it. Call it before each show: the window manager forgets
+    // it when the window hides.
+    virtual void KeepOnDesktop(QWidget& window) = 0;
 
     // Where a top-level window stands on the screen now, in pixels, as the
     // window system knows it: the window manager may have put it elsewhere

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -17,6 +19,11 @@ namespace {
 // wait is bounded so that a silent one costs at most this much, once.
 constexpr int FrameAnswerPolls = 40;
 constexpr unsigned long FrameAnswerPollMs = 5;
+
+// _NET_WM_DESKTOP for a window on every workspace.
+constexpr uint32_t AllWorkspaces = 0xFFFFFFFF;
+// _NET_WM_WINDOW_OPACITY of a wholly opaque window.
+constexpr uint32_t FullOpacity = 0xFFFFFFFF;
 
 // The four CARDINALs of _NET_FRAME_EXTENTS (left, right, top, bottom), once
 // the window manager has set them on the window.
@@ -122,16 +129,38 @@ QPoint WindowPosition(const QWidget& window)
     return QPoint(qRound(corner->dst_x / ratio), qRound(corner->dst_y / ratio));
 }
 
-void SkipTaskbar(QWidget& window)
+// A desktop widget among windows, as each window manager was seen to honour
+// it (the desktop matrix of the end-to-end tests measures them):
+// - a normal (utility) window with _NET_WM_STATE_BELOW, not the desktop or
+//   dock type: a desktop window falls under a desktop-icons window, and a
+//   dock stands above applications on some window managers;
+// - _NET_WM_STATE_STICKY and _NET_WM_DESKTOP 0xFFFFFFFF: window managers
+//   heed one or the other for "every workspace";
+// - _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER;
+// - no shadow: compositors draw none around a window that draws its own
+//   frame (_GTK_FRAME_EXTENTS, here of none), picom also for
+//   _COMPTON_SHADOW 0; a full _NET_WM_WINDOW_OPACITY keeps picom from
+//   dimming the clock as an inactive window.
+// The states are the window's own property while it is unmapped: Qt adds its
+// states to them when it maps the window, and the window manager reads them
+// then.
+void KeepOnDesktop(QWidget& window)
 {
     xcb_connection_t* connection = X11Connection();
     if (!connection)
         return;
-    // The state of a window that is not mapped is its own property; Qt adds
-    // its states to it when it maps the window, and the window manager
-    // reads it then.
-    const std::array<xcb_atom_t, 2> states{Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                           Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                        Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, states.size(), states.data());
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const std::array<xcb_atom_t, 4> states{
+        Atom(connection, "_NET_WM_STATE_BELOW"), Atom(connection, "_NET_WM_STATE_STICKY"),
+        Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        states.size(), states.data());
+    const auto cardinals = [&](const char* name, std::initializer_list<uint32_t> values) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, Atom(connection, name), XCB_ATOM_CARDINAL, 32,
+                            static_cast<uint32_t>(values.size()), std::data(values));
+    };
+    cardinals("_NET_WM_DESKTOP", {AllWorkspaces});
+    cardinals("_GTK_FRAME_EXTENTS", {0, 0, 0, 0});
+    cardinals("_COMPTON_SHADOW", {0});
+    cardinals("_NET_WM_WINDOW_OPACITY", {FullOpacity});
 }

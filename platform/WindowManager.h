@@ -9,10 +9,10 @@ class QWidget;
 // properties). Off X11 the requests do nothing and the answers fall back to
 // what Qt knows.
 
-// Asks the window manager to leave `window` out of the taskbar and the pager
-// (_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER). For a window that
-// is not shown yet.
-void SkipTaskbar(QWidget& window);
+// Asks the window manager and the compositing manager to treat `window` as
+// a part of the desktop: below normal windows, on every workspace, out of
+// task lists, without a shadow. For a window that is not shown yet.
+void KeepOnDesktop(QWidget& window);
 
 // Where the window's client area stands on the screen, in pixels, asked of
 // the X server now; off X11, or before the window has been created, where Qt

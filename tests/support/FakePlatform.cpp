@@ -136,9 +136,9 @@ void FakePlatform::SetMousePointer(MousePointer pointer)
     calls << QStringLiteral("SetMousePointer %1").arg(static_cast<int>(pointer));
 }
 
-void FakePlatform::SkipTaskbar(QWidget&)
+void FakePlatform::KeepOnDesktop(QWidget&)
 {
-    ++taskbarSkips;
+    ++desktopKeeps;
 }
 
 QPoint FakePlatform::WindowPosition(const QWidget& window)

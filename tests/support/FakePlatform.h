@@ -34,7 +34,7 @@ public:
     double TwipsPerPixelY() override;
     QStringList ScreenFonts() override;
     void SetMousePointer(MousePointer pointer) override;
-    void SkipTaskbar(QWidget& window) override;
+    void KeepOnDesktop(QWidget& window) override;
     QPoint WindowPosition(const QWidget& window) override;
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
@@ -66,7 +66,7 @@ public:
     // The frame a window manager predicts for a window that can still be
     // resized (resize handles); nothing means the same as windowFrame.
     std::optional<QMargins> resizableFrame;
-    int taskbarSkips = 0;              // SkipTaskbar calls
+    int desktopKeeps = 0;              // KeepOnDesktop calls
     bool previousInstance = false;
     // Whether a session manager takes shut-down and log-off requests; without
     // one, each request asks its confirmation first and is logged only when

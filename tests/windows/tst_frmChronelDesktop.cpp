@@ -77,7 +77,7 @@ void tst_frmChronelDesktop::liveDesktopCopiesNothingAndNeverHides()
     QVERIFY(clock.Load());
     QVERIFY(clock.isVisible());
     QVERIFY(Translucent(clock));
-    QCOMPARE(platform.taskbarSkips, 1);
+    QCOMPARE(platform.desktopKeeps, 1);
 
     // Neither a click nor a new wallpaper copies or hides the window.
     HideCounter counter;
@@ -163,7 +163,7 @@ void tst_frmChronelDesktop::modeFollowsTheCompositorInPlace()
     QCOMPARE(clock.WindowLeft(), 1207.5);
     QCOMPARE(clock.picChronel->Surface().toImage().pixelColor(0, 0), QColor(Qt::darkGreen));
     // The clock skipped the taskbar at each showing of a new native window.
-    QCOMPARE(world.platform.taskbarSkips, 3);
+    QCOMPARE(world.platform.desktopKeeps, 3);
 }
 
 QTEST_MAIN(tst_frmChronelDesktop)
