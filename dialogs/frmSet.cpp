@@ -9,6 +9,7 @@
 #include "ui/WindowStyle.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -220,7 +221,48 @@ void frmSet::cmdSecond_Click()
 
 void frmSet::cmdOK_Click()
 {
-    const SetClockResult result = SetSystemClock();
+    if (settingClock_)
+        return;
+    // The system may ask for a password meanwhile, and the program goes on:
+    // the fields and buttons stay still, under the busy pointer (the arrow
+    // with the hourglass: the rest of the program can be used), until it has
+    // answered.
+    WaitForTheSystem(true);
+    context_.platform.SetTime(BuildTimeText(lblHour->text(), lblMinute->text(), lblSecond->text()),
+                              WhenAnswered(&frmSet::TimeSet));
+}
+
+std::function<void(SetClockResult)> frmSet::WhenAnswered(void (frmSet::*next)(SetClockResult))
+{
+    // The program may end, and the dialog with it, before the system answers.
+    return [dialog = QPointer<frmSet>(this), next](SetClockResult result) {
+        if (dialog)
+            (dialog->*next)(result);
+    };
+}
+
+void frmSet::TimeSet(SetClockResult result)
+{
+    // The date only once the time is set: a refused time leaves both as they were.
+    if (result != SetClockResult::Done)
+        return ClockSet(result);
+    context_.platform.SetDate(BuildDateText(lblYear->text(), lblMonth->text(), lblDay->text()),
+                              WhenAnswered(&frmSet::ClockSet));
+}
+
+void frmSet::WaitForTheSystem(bool waiting)
+{
+    settingClock_ = waiting;
+    setEnabled(!waiting);
+    if (waiting)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void frmSet::ClockSet(SetClockResult result)
+{
+    WaitForTheSystem(false);
     if (result != SetClockResult::Done) {
         context_.platform.MessageBox(this, SetClockFailureText(result));
         return;
@@ -238,19 +280,4 @@ void frmSet::reject()
 {
     if (!settingClock_)
         QDialog::reject();
-}
-
-SetClockResult frmSet::SetSystemClock()
-{
-    // The system may ask for a password meanwhile and the program's events go
-    // on: the fields and buttons stay still until it has answered.
-    settingClock_ = true;
-    setEnabled(false);
-    SetClockResult result =
-        context_.platform.SetTime(BuildTimeText(lblHour->text(), lblMinute->text(), lblSecond->text()));
-    if (result == SetClockResult::Done)
-        result = context_.platform.SetDate(BuildDateText(lblYear->text(), lblMonth->text(), lblDay->text()));
-    setEnabled(true);
-    settingClock_ = false;
-    return result;
 }

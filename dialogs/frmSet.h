@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -37,8 +39,12 @@ private:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-    // Time first, then date; stops at the first that fails.
-    SetClockResult SetSystemClock();
+    // OK sets the time first, then the date, each once the system has
+    // answered the step before; it stops at the first that fails.
+    std::function<void(SetClockResult)> WhenAnswered(void (frmSet::*next)(SetClockResult));
+    void TimeSet(SetClockResult result);
+    void ClockSet(SetClockResult result);
+    void WaitForTheSystem(bool waiting);
 
     ChronelContext& context_;
     bool settingClock_ = false;

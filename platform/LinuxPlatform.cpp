@@ -76,14 +76,14 @@ QDateTime LinuxPlatform::Now()
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, *offset);
 }
 
-SetClockResult LinuxPlatform::SetTime(const QString& timeText)
+void LinuxPlatform::SetTime(const QString& timeText, std::function<void(SetClockResult)> answered)
 {
-    return clockSetter_.SetTime(timeText);
+    clockSetter_.SetTime(timeText, std::move(answered));
 }
 
-SetClockResult LinuxPlatform::SetDate(const QString& dateText)
+void LinuxPlatform::SetDate(const QString& dateText, std::function<void(SetClockResult)> answered)
 {
-    return clockSetter_.SetDate(dateText);
+    clockSetter_.SetDate(dateText, std::move(answered));
 }
 
 QList<QRect> LinuxPlatform::ScreenAreas()

@@ -35,8 +35,8 @@ public:
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
     QDateTime Now() override;
-    SetClockResult SetTime(const QString& timeText) override;
-    SetClockResult SetDate(const QString& dateText) override;
+    void SetTime(const QString& timeText, std::function<void(SetClockResult)> answered) override;
+    void SetDate(const QString& dateText, std::function<void(SetClockResult)> answered) override;
     QList<QRect> ScreenAreas() override;
     double TwipsPerPixelX() override;
     double TwipsPerPixelY() override;

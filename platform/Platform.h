@@ -146,11 +146,15 @@ public:
     // that both come from the same instant.
     virtual QDateTime Now() = 0;
 
-    // Sets the time of day from "hh:mm:ss", keeping today's date.
-    virtual SetClockResult SetTime(const QString& timeText) = 0;
+    // Asks the system to set the time of day from "hh:mm:ss", keeping
+    // today's date, and returns at once: the system may first ask the user
+    // for a password. `answered` runs later, on the event thread, with the
+    // outcome; never once the platform is gone.
+    virtual void SetTime(const QString& timeText, std::function<void(SetClockResult)> answered) = 0;
 
-    // Sets the date from "yyyy/mm/dd", keeping the time of day.
-    virtual SetClockResult SetDate(const QString& dateText) = 0;
+    // The same for the date from "yyyy/mm/dd", keeping the time of day at
+    // the moment the system sets it.
+    virtual void SetDate(const QString& dateText, std::function<void(SetClockResult)> answered) = 0;
 
     // The screens (monitors) that make up the desktop, each its area in
     // pixels, in the coordinates that place windows, the primary screen

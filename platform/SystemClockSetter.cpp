@@ -6,9 +6,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QStringList>
 #include <QTimeZone>
+#include <QTimer>
 
 SetClockResult SetClockResultFromError(const QString& errorName)
 {
@@ -44,12 +44,8 @@ namespace {
 // Long enough for the user to read polkit's prompt and type a password (ms).
 constexpr int AnswerTimeout = 5 * 60 * 1000;
 
-SetClockResult SendSetTime(qint64 usecUtc)
+QDBusMessage SetTimeCall(qint64 usecUtc)
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected())
-        return SetClockResult::ServiceMissing;
-
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
         QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("SetTime"));
@@ -57,39 +53,46 @@ SetClockResult SendSetTime(qint64 usecUtc)
     const bool interactive = true;
     call << usecUtc << relative << interactive;
     call.setInteractiveAuthorizationAllowed(true);
-
-    QDBusPendingCallWatcher answer(bus.asyncCall(call, AnswerTimeout));
-    QEventLoop waiting;
-    // The watcher reports through this thread's event queue, so an answer that
-    // comes after the check still ends the loop.
-    QObject::connect(&answer, &QDBusPendingCallWatcher::finished, &waiting, &QEventLoop::quit);
-    if (!answer.isFinished())
-        waiting.exec();
-    if (answer.isError())
-        return SetClockResultFromError(answer.error().name());
-    return SetClockResult::Done;
-}
-
-SetClockResult SetLocalDateTime(QDate date, QTime time)
-{
-    const std::optional<qint64> usecUtc = UtcMicroseconds(date, time, QTimeZone::systemTimeZone());
-    return usecUtc ? SendSetTime(*usecUtc) : SetClockResult::InvalidValue;
+    return call;
 }
 
 } // namespace
 
-SetClockResult SystemClockSetter::SetTime(const QString& timeText)
+void SystemClockSetter::SetTime(const QString& timeText, Answered answered)
 {
     const std::optional<QTime> time = TimeFromSetText(timeText);
     if (!time)
-        return SetClockResult::InvalidValue;
-    return SetLocalDateTime(QDate::currentDate(), *time);
+        return AnswerLater(SetClockResult::InvalidValue, std::move(answered));
+    SetLocalDateTime(QDate::currentDate(), *time, std::move(answered));
 }
 
-SetClockResult SystemClockSetter::SetDate(const QString& dateText)
+void SystemClockSetter::SetDate(const QString& dateText, Answered answered)
 {
     const std::optional<QDate> date = DateFromSetText(dateText);
     if (!date)
-        return SetClockResult::InvalidValue;
-    return SetLocalDateTime(*date, QTime::currentTime());
+        return AnswerLater(SetClockResult::InvalidValue, std::move(answered));
+    SetLocalDateTime(*date, QTime::currentTime(), std::move(answered));
+}
+
+void SystemClockSetter::SetLocalDateTime(QDate date, QTime time, Answered answered)
+{
+    const std::optional<qint64> usecUtc = UtcMicroseconds(date, time, QTimeZone::systemTimeZone());
+    if (!usecUtc)
+        return AnswerLater(SetClockResult::InvalidValue, std::move(answered));
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected())
+        return AnswerLater(SetClockResult::ServiceMissing, std::move(answered));
+
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(SetTimeCall(*usecUtc), AnswerTimeout), &pending_);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &pending_,
+                     [answered = std::move(answered)](QDBusPendingCallWatcher* answer) {
+                         answer->deleteLater();
+                         answered(answer->isError() ? SetClockResultFromError(answer->error().name())
+                                                    : SetClockResult::Done);
+                     });
+}
+
+void SystemClockSetter::AnswerLater(SetClockResult result, Answered answered)
+{
+    QTimer::singleShot(0, &pending_, [result, answered = std::move(answered)] { answered(result); });
 }

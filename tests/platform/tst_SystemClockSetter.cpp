@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 
 const QString TimedateService = QStringLiteral("org.freedesktop.timedate1");
@@ -55,6 +57,7 @@ private slots:
     void refusalNamesTheReason_data();
     void refusalNamesTheReason();
     void eventsRunWhileTheServiceThinks();
+    void answerOfAGoneSetterGoesNowhere();
     void missingServiceIsReported(); // stops the mock: keep it last
     void cleanupTestCase();
 
@@ -63,6 +66,10 @@ private:
     void SetTimeBody(const QString& code) const;
     // The arguments of each SetTime the mock received, in order.
     QList<QVariantList> SetTimeCalls() const;
+    // The answer to setter_.SetTime, or SetDate, once it has come.
+    SetClockResult SetTime(const QString& timeText);
+    SetClockResult SetDate(const QString& dateText);
+    static SetClockResult Awaited(const std::function<void(SystemClockSetter::Answered)>& ask);
 
     QTemporaryDir folder_;
     QProcess bus_;
@@ -146,10 +153,39 @@ QList<QVariantList> tst_SystemClockSetter::SetTimeCalls() const
     return calls;
 }
 
+SetClockResult tst_SystemClockSetter::SetTime(const QString& timeText)
+{
+    return Awaited([this, &timeText](SystemClockSetter::Answered answered) { setter_.SetTime(timeText, answered); });
+}
+
+SetClockResult tst_SystemClockSetter::SetDate(const QString& dateText)
+{
+    return Awaited([this, &dateText](SystemClockSetter::Answered answered) { setter_.SetDate(dateText, answered); });
+}
+
+SetClockResult tst_SystemClockSetter::Awaited(const std::function<void(SystemClockSetter::Answered)>& ask)
+{
+    std::optional<SetClockResult> answer;
+    int answers = 0;
+    ask([&answer, &answers](SetClockResult result) {
+        answer = result;
+        ++answers;
+    });
+    // Never inside the call: the caller has always returned first. A wrong
+    // way of answering gives a result no call gives, which the comparison
+    // with the expected one shows.
+    if (answer)
+        return SetClockResult(-1);
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 20000))
+        return SetClockResult(-2);
+    QCoreApplication::processEvents();
+    return answers == 1 ? *answer : SetClockResult(-3);
+}
+
 void tst_SystemClockSetter::setTimeKeepsTodaysDate()
 {
     const QDate before = TokyoNow().date();
-    QCOMPARE(setter_.SetTime(QStringLiteral("10:00:00")), SetClockResult::Done);
+    QCOMPARE(SetTime(QStringLiteral("10:00:00")), SetClockResult::Done);
     const QDate after = TokyoNow().date();
 
     const QList<QVariantList> calls = SetTimeCalls();
@@ -166,7 +202,7 @@ void tst_SystemClockSetter::setTimeKeepsTodaysDate()
 void tst_SystemClockSetter::setDateKeepsTheTimeOfDay()
 {
     const QTime before = TokyoNow().time();
-    QCOMPARE(setter_.SetDate(QStringLiteral("1997/07/07")), SetClockResult::Done);
+    QCOMPARE(SetDate(QStringLiteral("1997/07/07")), SetClockResult::Done);
     const QTime after = TokyoNow().time();
     if (after < before)
         QSKIP("midnight passed during the call");
@@ -194,7 +230,7 @@ void tst_SystemClockSetter::invalidTextSendsNothing()
 {
     QFETCH(bool, isDate);
     QFETCH(QString, text);
-    const SetClockResult result = isDate ? setter_.SetDate(text) : setter_.SetTime(text);
+    const SetClockResult result = isDate ? SetDate(text) : SetTime(text);
     QCOMPARE(result, SetClockResult::InvalidValue);
     QVERIFY(SetTimeCalls().isEmpty());
 }
@@ -215,8 +251,8 @@ void tst_SystemClockSetter::refusalNamesTheReason()
     QFETCH(QString, error);
     QFETCH(SetClockResult, result);
     SetTimeBody(Refusing(error));
-    QCOMPARE(setter_.SetTime(QStringLiteral("10:00:00")), result);
-    QCOMPARE(setter_.SetDate(QStringLiteral("1997/07/07")), result);
+    QCOMPARE(SetTime(QStringLiteral("10:00:00")), result);
+    QCOMPARE(SetDate(QStringLiteral("1997/07/07")), result);
     QCOMPARE(SetTimeCalls().size(), 2);
 }
 
@@ -228,8 +264,28 @@ void tst_SystemClockSetter::eventsRunWhileTheServiceThinks()
     QTimer tick;
     connect(&tick, &QTimer::timeout, this, [&ticks] { ++ticks; });
     tick.start(20);
-    QCOMPARE(setter_.SetTime(QStringLiteral("10:00:00")), SetClockResult::Done);
+    std::optional<SetClockResult> answer;
+    setter_.SetTime(QStringLiteral("10:00:00"), [&answer](SetClockResult result) { answer = result; });
+    QVERIFY(!answer);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 20000);
+    QCOMPARE(*answer, SetClockResult::Done);
     QVERIFY(ticks > 0);
+}
+
+void tst_SystemClockSetter::answerOfAGoneSetterGoesNowhere()
+{
+    // The program ends while the service still thinks (a password prompt):
+    // its dialog is gone, and so is what the answer was for.
+    SetTimeBody(QStringLiteral("import time; time.sleep(0.3)"));
+    bool answered = false;
+    {
+        SystemClockSetter ending;
+        ending.SetTime(QStringLiteral("10:00:00"), [&answered](SetClockResult) { answered = true; });
+    }
+    // The answer comes and goes by; a setter asked after it gets its own.
+    QCOMPARE(SetTime(QStringLiteral("10:00:00")), SetClockResult::Done);
+    QCOMPARE(SetTimeCalls().size(), 2);
+    QVERIFY(!answered);
 }
 
 void tst_SystemClockSetter::missingServiceIsReported()
@@ -238,7 +294,7 @@ void tst_SystemClockSetter::missingServiceIsReported()
     QVERIFY(mock_.waitForFinished(10000));
     QTRY_VERIFY_WITH_TIMEOUT(!QDBusConnection::systemBus().interface()->isServiceRegistered(TimedateService).value(),
                              10000);
-    QCOMPARE(setter_.SetTime(QStringLiteral("10:00:00")), SetClockResult::ServiceMissing);
+    QCOMPARE(SetTime(QStringLiteral("10:00:00")), SetClockResult::ServiceMissing);
 }
 
 void tst_SystemClockSetter::cleanupTestCase()

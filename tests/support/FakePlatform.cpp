@@ -95,20 +95,25 @@ QDateTime FakePlatform::Now()
     return read;
 }
 
-SetClockResult FakePlatform::SetTime(const QString& timeText)
+void FakePlatform::SetTime(const QString& timeText, std::function<void(SetClockResult)> answered)
 {
-    calls << QStringLiteral("SetTime ") + timeText;
-    if (whileSettingClock)
-        whileSettingClock();
-    return setTimeResult;
+    SetClock(QStringLiteral("SetTime ") + timeText, setTimeResult, std::move(answered));
 }
 
-SetClockResult FakePlatform::SetDate(const QString& dateText)
+void FakePlatform::SetDate(const QString& dateText, std::function<void(SetClockResult)> answered)
 {
-    calls << QStringLiteral("SetDate ") + dateText;
+    SetClock(QStringLiteral("SetDate ") + dateText, setDateResult, std::move(answered));
+}
+
+void FakePlatform::SetClock(const QString& call, SetClockResult result, std::function<void(SetClockResult)> answered)
+{
+    calls << call;
     if (whileSettingClock)
         whileSettingClock();
-    return setDateResult;
+    if (holdClockAnswers)
+        heldClockAnswers << [result, answered = std::move(answered)] { answered(result); };
+    else
+        answered(result);
 }
 
 QList<QRect> FakePlatform::ScreenAreas()

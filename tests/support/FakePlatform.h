@@ -27,8 +27,8 @@ public:
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
     QDateTime Now() override;
-    SetClockResult SetTime(const QString& timeText) override;
-    SetClockResult SetDate(const QString& dateText) override;
+    void SetTime(const QString& timeText, std::function<void(SetClockResult)> answered) override;
+    void SetDate(const QString& dateText, std::function<void(SetClockResult)> answered) override;
     QList<QRect> ScreenAreas() override;
     double TwipsPerPixelX() override;
     double TwipsPerPixelY() override;
@@ -93,9 +93,14 @@ public:
     std::function<void()> whileMessageBoxOpen;   // runs inside every MessageBox call
     SetClockResult setTimeResult = SetClockResult::Done;
     SetClockResult setDateResult = SetClockResult::Done;
-    // Runs inside SetTime and SetDate, as events do while the real system
-    // waits for a password.
+    // Runs inside SetTime and SetDate, before the answer, as events do while
+    // the real system waits for a password.
     std::function<void()> whileSettingClock;
+    // SetTime and SetDate answer at once, inside the call, unless held: then
+    // each answer waits here until the test gives it (the real system
+    // answers from the event loop, after the call has returned).
+    bool holdClockAnswers = false;
+    QList<std::function<void()>> heldClockAnswers;
     QList<Volume> volumes{{QStringLiteral("/"), QStringLiteral("/")}};
     QStringList unreadyVolumes;
     std::function<void()> sessionEnd;
@@ -103,4 +108,7 @@ public:
     // the wall clock was set; empty until it asks.
     std::function<void()> resume;
     std::function<void()> clockSet;
+
+private:
+    void SetClock(const QString& call, SetClockResult result, std::function<void(SetClockResult)> answered);
 };

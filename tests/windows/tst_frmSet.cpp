@@ -107,6 +107,9 @@ private slots:
     void cancelSetsNothing_data();
     void cancelSetsNothing();
     void staysPutWhileTheSystemAnswers();
+    void waitsForEachAnswerWithoutBlocking_data();
+    void waitsForEachAnswerWithoutBlocking();
+    void answerAfterTheDialogIsGoneGoesNowhere();
 };
 
 void tst_frmSet::initTestCase()
@@ -468,6 +471,63 @@ void tst_frmSet::staysPutWhileTheSystemAnswers()
     QCOMPARE(open.fake.calls.size(), 2);
     QCOMPARE(open.context.appState.MenuResult, MenuOutcome::SettingsChanged);
     QCOMPARE(open.dialog->result(), int(QDialog::Accepted));
+}
+
+void tst_frmSet::waitsForEachAnswerWithoutBlocking_data()
+{
+    QTest::addColumn<SetClockResult>("timeResult");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("time and date set")
+        << SetClockResult::Done << Texts({"SetTime 09:05:07", "SetDate 1997/07/07"}) << true;
+    QTest::newRow("time refused: no date")
+        << SetClockResult::NotAuthorized
+        << Texts({"SetTime 09:05:07", "MessageBox 時計を合わせる権限がありません。\n管理者として認証されませんでした。 [0] "})
+        << false;
+}
+
+void tst_frmSet::waitsForEachAnswerWithoutBlocking()
+{
+    QFETCH(SetClockResult, timeResult);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, accepted);
+    OpenDialog open(july7th1997);
+    open.fake.holdClockAnswers = true;
+    open.fake.setTimeResult = timeResult;
+
+    // OK returns at once; the dialog waits, still and busy, for the system.
+    open.click(QStringLiteral("cmdOK"));
+    QCOMPARE(open.fake.calls, Texts({"SetTime 09:05:07"}));
+    QVERIFY(!open.dialog->isEnabled());
+    QCOMPARE(open.dialog->cursor().shape(), Qt::BusyCursor);
+    QTest::keyClick(open.dialog.get(), Qt::Key_Escape);
+    open.dialog->close();
+    QVERIFY(open.dialog->isVisible());
+
+    QCOMPARE(open.fake.heldClockAnswers.size(), 1);
+    open.fake.heldClockAnswers.takeFirst()();
+    if (timeResult == SetClockResult::Done) {
+        QVERIFY(!open.dialog->isEnabled());
+        QCOMPARE(open.fake.heldClockAnswers.size(), 1);
+        open.fake.heldClockAnswers.takeFirst()();
+    }
+    QCOMPARE(open.fake.calls, calls);
+    QVERIFY(open.dialog->isEnabled());
+    QCOMPARE(open.dialog->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(open.dialog->isVisible(), !accepted);
+    QCOMPARE(open.context.appState.MenuResult, accepted ? MenuOutcome::SettingsChanged : MenuOutcome::Nothing);
+}
+
+void tst_frmSet::answerAfterTheDialogIsGoneGoesNowhere()
+{
+    // The program ended while polkit asked for the password.
+    OpenDialog open(july7th1997);
+    open.fake.holdClockAnswers = true;
+    open.click(QStringLiteral("cmdOK"));
+    open.dialog.reset();
+    open.fake.heldClockAnswers.takeFirst()();
+    QCOMPARE(open.fake.calls, Texts({"SetTime 09:05:07"}));
+    QCOMPARE(open.context.appState.MenuResult, MenuOutcome::Nothing);
 }
 
 QTEST_MAIN(tst_frmSet)
