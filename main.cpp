@@ -58,7 +58,12 @@ int main(int argc, char* argv[])
         return EXIT_SUCCESS;
     if (IsNativeWayland(QGuiApplication::platformName().toUtf8()))
         ShowMessage(context, NativeWaylandLimits, false);
-    QObject::connect(&clock, &frmChronel::ProgramEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Ends every event loop, the nested ones of a menu or a modal dialog too.
+    // quit() would ask each window to close first, and a dialog that waits
+    // for the system refuses: the clock then lived on, closed, holding its
+    // instance lock.
+    QObject::connect(
+        &clock, &frmChronel::ProgramEnded, &app, [] { QCoreApplication::exit(EXIT_SUCCESS); }, Qt::QueuedConnection);
     // By then the clock has shown its first window and ticked, and listens
     // to the buses: what it touches from then on is what it needs.
     QTimer::singleShot(std::chrono::seconds(10), &app, [] { ReleaseStartUpPages(); });
