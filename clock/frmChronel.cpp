@@ -297,8 +297,9 @@ void frmChronel::CheckSeconds(const QDateTime& now, const QString& timeText)
     if (late >= 0)
         RingAlarm(late, s, *tickOutputs_);
     for (qint64 checked = FirstSecondToCheck(previous, current); checked <= current; ++checked) {
-        TickChecks(checked == current ? timeText : TimeText(QDateTime::fromSecsSinceEpoch(checked)), s,
-                   SignalWavePath, *tickOutputs_);
+        const QString checkedText =
+            checked == current ? timeText : TimeText(QDateTime::fromSecsSinceEpoch(checked));
+        soundedSeconds_.Check(checked, checkedText, s, SignalWavePath, *tickOutputs_);
     }
     lastChecked_ = current;
 }

@@ -2,6 +2,7 @@
 
 #include "model/ClockFace.h"
 #include "model/SettingsStore.h"
+#include "model/SoundedSeconds.h"
 #include "platform/Platform.h"
 #include "ui/ClockWindow.h"
 #include "ui/Twips.h"
@@ -184,6 +185,7 @@ private:
     // The last second of the stretch the plan of the next tick found to need
     // nothing after lastChecked_.
     qint64 quietThrough_ = 0;
+    SoundedSeconds soundedSeconds_;
     // The text LayoutClock put up is redrawn at the next tick, whatever its
     // last character: it may be a second old by then.
     bool redrawDue_ = false;

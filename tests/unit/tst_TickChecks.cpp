@@ -1,5 +1,7 @@
 #include "model/TickChecks.h"
 
+#include "model/SoundedSeconds.h"
+
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +119,45 @@ private slots:
             ::TickChecks(QStringLiteral("07:59:57"), settings, SignalPath, outputs);
             expected << u"PlaySoundFile /snd/a.wav"_s << u"ShowMessage [alarm] modeless"_s
                      << u"PlaySoundFile "_s + SignalPath << Announcement(u"8"_s);
+        }
+        QCOMPARE(outputs.calls, expected);
+    }
+
+    // The clock's part: a second read again, as after a step back of the
+    // wall clock, sounds nothing twice.
+    void SoundedSecondsSoundOnce_data()
+    {
+        QTest::addColumn<QList<qint64>>("read"); // the seconds the ticks read, in order
+        QTest::addColumn<QStringList>("expected");
+        const qint64 alarm = QDateTime(QDate(2026, 3, 2), QTime(7, 30), Qt::UTC).toSecsSinceEpoch();
+        const qint64 signal = alarm + 29 * 60 + 57;
+        const QStringList rings{u"PlaySoundFile /snd/a.wav"_s, u"ShowMessage [alarm] modeless"_s};
+        const QStringList hourly{u"PlaySoundFile "_s + SignalPath};
+        QTest::newRow("stepped back a second after the alarm: once")
+            << QList<qint64>{alarm - 1, alarm, alarm - 1, alarm, alarm + 1} << rings;
+        QTest::newRow("stepped back a minute after the alarm: once")
+            << QList<qint64>{alarm, alarm + 5, alarm - 55, alarm, alarm + 1} << rings;
+        QTest::newRow("stepped back a second after the signal: once")
+            << QList<qint64>{signal - 1, signal, signal - 1, signal, signal + 1} << hourly;
+        QTest::newRow("each in its turn, then both again after a step back: once each")
+            << QList<qint64>{alarm, signal, alarm, signal} << rings + hourly;
+        QTest::newRow("the same time the next day: rings again")
+            << QList<qint64>{alarm, alarm + 24 * 3600} << rings + rings;
+        QTest::newRow("set back a day to the first alarm's second: still once for it")
+            << QList<qint64>{alarm, alarm + 24 * 3600, alarm + 24 * 3600 + 1, alarm} << rings + rings;
+    }
+
+    void SoundedSecondsSoundOnce()
+    {
+        QFETCH(QList<qint64>, read);
+        QFETCH(QStringList, expected);
+        Settings settings = Alarm({}, 0, u"07:30:00"_s, u"/snd/a.wav"_s, u"alarm"_s);
+        settings.Signal = 1;
+        SoundedSeconds sounded;
+        RecordingOutputs outputs;
+        for (const qint64 second : read) {
+            const QDateTime utc = QDateTime::fromSecsSinceEpoch(second, Qt::UTC);
+            sounded.Check(second, utc.time().toString(u"HH:mm:ss"_s), settings, SignalPath, outputs);
         }
         QCOMPARE(outputs.calls, expected);
     }

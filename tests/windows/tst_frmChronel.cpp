@@ -309,6 +309,11 @@ void tst_frmChronel::eachSecondIsCheckedOnce_data()
     QTest::newRow("the signal second read twice") << QList<QTime>{{12, 59, 56}, {12, 59, 57}, {12, 59, 57, 500}}
                                                   << signal;
     QTest::newRow("slept over the signal: no late signal") << QList<QTime>{{12, 55, 0}, {13, 1, 0}} << QStringList{};
+    // A time service may step the wall clock back a second just after it.
+    QTest::newRow("stepped back a second after the alarm: once")
+        << QList<QTime>{{11, 54, 59}, {11, 55, 0}, {11, 54, 59, 500}, {11, 55, 0, 500}, {11, 55, 1}} << alarm;
+    QTest::newRow("stepped back a second after the signal: once")
+        << QList<QTime>{{12, 59, 56}, {12, 59, 57}, {12, 59, 56, 500}, {12, 59, 57, 500}, {12, 59, 58}} << signal;
 }
 
 void tst_frmChronel::eachSecondIsCheckedOnce()
