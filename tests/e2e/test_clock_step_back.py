@@ -11,6 +11,8 @@ from open_log import logged_moving_clock, read_open_log
 
 START = "2026-12-20 11:59:55"
 TIMEOUT = 20
+# The stop request's bound, seconds.
+ENDS_WITHIN = 2
 
 
 class SteppedBack(unittest.TestCase):
@@ -54,8 +56,13 @@ class SteppedBack(unittest.TestCase):
             step_back_a_second()
             # Back to 11:59:59, then 12:00:00 read again, then 12:00:01.
             new_seconds(3)
-            self.assertIsNone(clock.poll())
             self.assertEqual(opened(), [str(signal_wave), str(alarm_wave)])
+
+            # And it still ends on a stop request, its settings saved whole.
+            desktop.store_file().unlink()
+            desktop.signal(clock)
+            self.assertEqual(desktop.wait_for_exit(clock, timeout=ENDS_WITHIN), 0)
+            self.assertEqual(set(desktop.store()), {"Alarm", "Color", "Font", "Other", "Start"})
 
 
 if __name__ == "__main__":
