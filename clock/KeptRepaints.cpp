@@ -33,11 +33,6 @@ KeptRepaints::KeptRepaints(Platform& platform, QWidget& window, std::function<vo
 
 KeptRepaints::~KeptRepaints() = default;
 
-void KeptRepaints::Show(const QRect& rect, const QString& what)
-{
-    ShowPicture(rect, PictureName(rect, what));
-}
-
 // The rect as four code units in front of `what`: a name to compare, not to
 // read.
 QString KeptRepaints::PictureName(const QRect& rect, const QString& what)
@@ -50,31 +45,44 @@ QString KeptRepaints::PictureName(const QRect& rect, const QString& what)
     return name;
 }
 
-void KeptRepaints::ShowPicture(const QRect& rect, const QString& name)
+// A second is one showing, however many cells it has: the pictures kept
+// hold a minute where they hold sixty showings.
+void KeptRepaints::Show(std::vector<Cell> cells)
 {
-    if (rect.isEmpty())
-        return;
-    if (const auto found = kept_.find(name); found != kept_.end()) {
-        ShowKept(found->second, rect);
-        return;
+    ++showings_;
+    QRegion unkept;
+    for (const Cell& cell : cells) {
+        if (!ShowCell(cell))
+            unkept += cell.rect;
     }
-    if (!keeping_) {
-        Repaint(rect);
-        return;
+    if (!unkept.isEmpty())
+        Repaint(unkept);
+}
+
+bool KeptRepaints::ShowCell(const Cell& cell)
+{
+    if (cell.rect.isEmpty())
+        return true;
+    if (const auto found = kept_.find(cell.picture); found != kept_.end()) {
+        ShowKept(found->second, cell.rect);
+        return true;
     }
+    if (!keeping_)
+        return false;
     // Every picture is dropped with the native window it was made for, so
     // the window's exposures are watched from the first picture of each.
     WatchExposures();
-    const QImage image = window_.grab(rect).toImage();
+    const QImage image = window_.grab(cell.rect).toImage();
     std::unique_ptr<KeptPicture> picture = platform_.KeepPicture(window_, image);
     if (!picture || !MakeRoom(image.sizeInBytes())) {
         keeping_ = false;
-        Repaint(rect);
-        return;
+        return false;
     }
     keptBytes_ += image.sizeInBytes();
-    ShowKept(kept_.emplace(name, Kept{std::move(picture), image.sizeInBytes(), image.devicePixelRatio()}).first->second,
-             rect);
+    ShowKept(kept_.emplace(cell.picture, Kept{std::move(picture), image.sizeInBytes(), image.devicePixelRatio()})
+                 .first->second,
+             cell.rect);
+    return true;
 }
 
 bool KeptRepaints::MakeRoom(qsizetype bytes)
@@ -95,7 +103,7 @@ bool KeptRepaints::MakeRoom(qsizetype bytes)
 
 void KeptRepaints::ShowKept(Kept& kept, const QRect& rect)
 {
-    kept.lastShown = ++showings_;
+    kept.lastShown = showings_;
     kept.picture->Show((QPointF(rect.topLeft()) * kept.pixelRatio).toPoint());
     stale_ += rect;
 }

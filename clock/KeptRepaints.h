@@ -10,16 +10,22 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class KeptPicture;
 class Platform;
 class QWidget;
 class QWindow;
 
-// The clock face shows the same few pictures over and over: the seconds
-// "00" to "59" each minute. Each is painted once by the toolkit and handed to
-// the display server, which puts it up again, when the same text comes back,
-// at one request: a small part of what painting it anew costs. A change of
+// The clock face shows the same few pictures over and over: the digits of
+// the seconds, each minute. The part of the window a second changes is cut
+// into cells, each named by what is painted in it: the units' digit alone in
+// most of it, beside it the stripe where the tens' shadow reaches in. Each
+// cell is painted once by the toolkit and handed to the display server,
+// which puts it up again, when the same thing comes back, at one request: a
+// small part of what painting it anew costs, and the same at every size of
+// the face. The few dozen cells of a minute hold a few digits' worth of
+// pixels, where a picture of each second's whole part held sixty. A change of
 // what the widgets look like (font, colours, style, a widget moved, shown or
 // hidden, the window resized or made anew, the backdrop) forgets them all.
 class KeptRepaints final : public QObject {
@@ -36,14 +42,19 @@ public:
     KeptRepaints(Platform& platform, QWidget& window, std::function<void()> forgotten = {});
     ~KeptRepaints() override;
 
-    // Shows `rect` of the window (its pixels) as it looks now, `what` naming
-    // all that is painted in it: from the picture kept for the two where
-    // there is one, otherwise painted now and kept.
-    void Show(const QRect& rect, const QString& what);
-    // The name the picture of `rect` showing `what` is kept under, for a part
-    // shown again and again: made once, it is shown by ShowPicture.
+    // A part of the window (its pixels) and the name of its picture.
+    struct Cell {
+        QRect rect;
+        QString picture; // PictureName
+    };
+    // The name the picture of `rect` showing `what`, all that is painted in
+    // it, is kept under.
     static QString PictureName(const QRect& rect, const QString& what);
-    void ShowPicture(const QRect& rect, const QString& name);
+    // Shows the cells of a second as the window looks now: each from the
+    // picture kept for it where there is one, otherwise painted now and
+    // kept. Taken as a copy: a picture that finds no room drops what was
+    // worked out from the pictures, where the cells may come from.
+    void Show(std::vector<Cell> cells);
 
     // Drops every picture and asks the server for new ones again; what the
     // toolkit's copy of the window still holds from before one was shown is
@@ -61,12 +72,14 @@ private:
         quint64 lastShown = 0;
     };
 
+    // False where the server keeps no picture of it.
+    bool ShowCell(const Cell& cell);
     void ShowKept(Kept& kept, const QRect& rect);
     // Has the toolkit paint `region` of the window anew.
     void Repaint(const QRegion& region);
     // Drops the least recently shown pictures until one of `bytes` fits.
-    // False where that would drop one needed within the minute: then none
-    // are kept.
+    // False where that would drop one needed within the minute, or one of
+    // the second shown now: then none are kept.
     bool MakeRoom(qsizetype bytes);
     void WatchExposures();
 

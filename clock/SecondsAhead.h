@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clock/KeptRepaints.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -8,17 +10,17 @@
 #include <vector>
 
 // The seconds of a minute, worked out at once: for each, the part of the
-// window its text changes, the name of the picture that part then shows and
-// the sizes of the clock labels. A second that follows the one before takes
-// them from here and lays out neither label. The next minute takes them over
-// where the seconds stand beside the same things as before, which they
-// nearly always do.
+// window its text changes, the cells that part is cut into with the names of
+// the pictures they then show, and the sizes of the clock labels. A second
+// that follows the one before takes them from here and lays out neither
+// label. The next minute takes them over where the seconds stand beside the
+// same things as before, which they nearly always do.
 class SecondsAhead {
 public:
     struct Second {
         QString tail = {}; // the end of its text, the seconds: Add sets it
         QRect changed; // in the window, with what a label's new size uncovers
-        QString picture; // the name of its picture (KeptRepaints::PictureName)
+        std::vector<KeptRepaints::Cell> cells; // of `changed`
         // The sizes the labels take for it.
         QSize textSize;
         QSize shadowSize;

@@ -209,12 +209,12 @@ bool frmChronel::ShowCaption(const QString& caption)
     if (const SecondsAhead::Second* ahead = secondsAhead_->Next(caption)) {
         lblChronel->DeferText(caption, ahead->textSize);
         lblShadow->DeferText(caption, ahead->shadowSize);
-        repaints_->ShowPicture(ahead->changed, ahead->picture);
+        repaints_->Show(ahead->cells);
         return true;
     }
     const QRect changed = InWindow(*lblChronel, lblChronel->ReplaceText(caption))
         | InWindow(*lblShadow, lblShadow->ReplaceText(caption));
-    repaints_->Show(changed, PaintedWithin(changed));
+    repaints_->Show(Cells(changed));
     return false;
 }
 
@@ -240,13 +240,18 @@ void frmChronel::ForeseeMinute(const QDateTime& now)
         if (!inText || !inShadow)
             break;
         // A kerned "11" narrows the text, and the next second widens it
-        // again: the picture covers what the label uncovers or takes in.
-        const QRect changed = InWindow(*lblChronel, *inText | Resized(textSize, lblChronel->sizeHint()))
-            | InWindow(*lblShadow, *inShadow | Resized(shadowSize, lblShadow->sizeHint()));
+        // again: the pictures cover what the label uncovers or takes in,
+        // in cells of their own.
+        const QRect strips = InWindow(*lblChronel, *inText) | InWindow(*lblShadow, *inShadow);
+        const QRect resized = InWindow(*lblChronel, Resized(textSize, lblChronel->sizeHint()))
+            | InWindow(*lblShadow, Resized(shadowSize, lblShadow->sizeHint()));
         textSize = lblChronel->sizeHint();
         shadowSize = lblShadow->sizeHint();
-        secondsAhead_->Add(caption, {.changed = changed,
-                                     .picture = KeptRepaints::PictureName(changed, PaintedWithin(changed)),
+        std::vector<KeptRepaints::Cell> cells = Cells(strips);
+        for (KeptRepaints::Cell& cell : Cells(resized))
+            cells.push_back(std::move(cell));
+        secondsAhead_->Add(caption, {.changed = strips | resized,
+                                     .cells = std::move(cells),
                                      .textSize = textSize,
                                      .shadowSize = shadowSize});
     }
@@ -263,6 +268,39 @@ QRect frmChronel::Resized(const QSize& before, const QSize& after)
 QRect frmChronel::InWindow(const ClockFaceLabel& label, const QRect& changed) const
 {
     return changed.translated(label.mapTo(this, QPoint(0, 0)));
+}
+
+std::vector<KeptRepaints::Cell> frmChronel::Cells(const QRect& changed) const
+{
+    if (changed.isEmpty())
+        return {};
+    QList<int> edges{changed.left(), changed.right() + 1};
+    for (const ClockFaceLabel* label : {lblShadow, lblChronel}) {
+        const QPoint origin = label->mapTo(this, QPoint(0, 0));
+        for (const int edge : label->InkEdgesWithin(changed.translated(-origin))) {
+            if (edge + origin.x() > changed.left() && edge + origin.x() <= changed.right())
+                edges << edge + origin.x();
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    // Neighbouring columns that the same runs paint are one cell.
+    std::vector<KeptRepaints::Cell> cells;
+    QString cellPaints;
+    for (qsizetype i = 0; i + 1 < edges.size(); ++i) {
+        const QRect columns(edges[i], changed.top(), edges[i + 1] - edges[i], changed.height());
+        QString paints = PaintedWithin(columns);
+        if (!cells.empty() && paints == cellPaints) {
+            cells.back().rect.setRight(columns.right());
+            continue;
+        }
+        if (!cells.empty())
+            cells.back().picture = KeptRepaints::PictureName(cells.back().rect, cellPaints);
+        cells.push_back({columns, {}});
+        cellPaints = std::move(paints);
+    }
+    cells.back().picture = KeptRepaints::PictureName(cells.back().rect, cellPaints);
+    return cells;
 }
 
 QString frmChronel::PaintedWithin(const QRect& rect) const

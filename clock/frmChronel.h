@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clock/KeptRepaints.h"
 #include "model/ClockFace.h"
 #include "model/SettingsStore.h"
 #include "model/SoundedSeconds.h"
@@ -12,11 +13,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class BackdropSurface;
 class ClockFaceLabel;
 class ClockTickOutputs;
-class KeptRepaints;
 class SecondsAhead;
 class frmMenu;
 class QTimer;
@@ -121,6 +122,9 @@ private:
     static QRect Resized(const QSize& before, const QSize& after);
     // The part of the window that `changed` of `label` covers.
     QRect InWindow(const ClockFaceLabel& label, const QRect& changed) const;
+    // `changed`, a part of the window, cut into the cells that the same
+    // runs of the labels paint, each named by them.
+    std::vector<KeptRepaints::Cell> Cells(const QRect& changed) const;
     // The name of all that the labels paint within `rect` of the window.
     QString PaintedWithin(const QRect& rect) const;
     // What the seconds worked out stand beside: all that is painted where

@@ -76,11 +76,14 @@ void AppendPlace(QString& to, qreal place)
     to.append(units, 2);
 }
 
-// Whether a run of `text` ends before `i`: a number ends where the
-// characters between numbers begin, and they end where a number begins.
+// Whether a run of `text` ends before `i`: each digit is a run of its own,
+// and so are the characters between numbers. A digit that changes then
+// leaves its neighbours' runs as they stand, the seconds' tens beside their
+// units: the clock keeps pictures of each digit's part of the window, not
+// of every pair.
 bool RunEndsAt(const QString& text, qsizetype i)
 {
-    return i == text.size() || IsAsciiDigit(text[i]) != IsAsciiDigit(text[i - 1]);
+    return i == text.size() || IsAsciiDigit(text[i]) || IsAsciiDigit(text[i - 1]);
 }
 
 // The runs [first, last) of `now` that differ from `before`: what lies
@@ -209,6 +212,19 @@ QString ClockFaceLabel::RunsWithin(const QRect& rect) const
         }
     }
     return within;
+}
+
+QList<int> ClockFaceLabel::InkEdgesWithin(const QRect& rect) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QList<int> edges;
+    for (qsizetype i = 0; i < runs_.size(); ++i) {
+        if (PaintsWithin(i, rect, ratio)) {
+            const auto [first, last] = PaintedColumns(runs_[i], ratio);
+            edges << first << last;
+        }
+    }
+    return edges;
 }
 
 QSize ClockFaceLabel::sizeHint() const

@@ -17,8 +17,8 @@ class QFontMetricsF;
 
 // A one-line label for the clock face: it shows its text as a QLabel of the
 // same font does, pixel for pixel, and takes the size a QLabel would. It is
-// built for a text of which a number or two change every second. The text is
-// cut into runs, each number one and what lies between numbers another; a
+// built for a text of which a digit or two change every second. The text is
+// cut into runs, each digit one and what lies between numbers another; a
 // run is laid out once per font and kept, and stands where the one before it
 // ends, with the font's kerning between the two. A new text repaints only
 // the runs that changed or moved. A QLabel shapes the whole text three times
@@ -40,6 +40,10 @@ public:
     // Names what the label paints within `rect`: each run whose ink reaches
     // into it, with its place, as the text last laid out stands.
     QString RunsWithin(const QRect& rect) const;
+    // The columns where the ink of each run that RunsWithin names begins
+    // and ends, [first, last) for each: between two neighbouring edges the
+    // same runs paint.
+    QList<int> InkEdgesWithin(const QRect& rect) const;
 
     // For working out the texts ahead at once: lays `text` out as
     // ReplaceText would after the text last laid out, and returns the part

@@ -51,8 +51,7 @@ public:
     {
         platform_.pictureShows
             << QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(image_.width()).arg(image_.height());
-        platform_.lastPictureShown = image_;
-        platform_.lastPictureShownAt = at;
+        platform_.picturesShown.append({at, image_});
     }
 
 private:
@@ -67,6 +66,7 @@ std::unique_ptr<KeptPicture> FakePlatform::KeepPicture(QWidget&, const QImage& i
     if (!keepsPictures)
         return nullptr;
     ++picturesKept;
+    pixelsKept += qint64(image.width()) * image.height();
     return std::make_unique<LoggedPicture>(*this, image);
 }
 

@@ -81,12 +81,13 @@ public:
     std::function<void()> onCopyDesktop; // runs inside CopyDesktop, before it answers
     // Whether KeepPicture keeps pictures. A kept picture paints nothing; each
     // time one is shown, "x,y WxH" is logged in pictureShows, and it is
-    // the last shown, at that place.
+    // added to picturesShown with that place.
     bool keepsPictures = false;
     int picturesKept = 0;
+    qint64 pixelsKept = 0; // of all pictures kept
     QStringList pictureShows;
-    QImage lastPictureShown;
-    QPoint lastPictureShownAt;
+    // Each picture shown, in order, and where.
+    QList<std::pair<QPoint, QImage>> picturesShown;
     // The colour the colour dialog answers with; nothing means it is cancelled.
     std::optional<quint32> colorDialogAnswer;
     QList<MessageBoxResult> messageBoxAnswers; // taken in order; Ok when empty

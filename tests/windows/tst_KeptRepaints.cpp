@@ -53,18 +53,24 @@ private:
             face->painted = QRegion();
             forgettings = 0;
         }
+
+        // Shows `rect` as one cell, `what` naming what is painted in it.
+        void Show(const QRect& rect, const QString& what)
+        {
+            repaints->Show({{rect, KeptRepaints::PictureName(rect, what)}});
+        }
     };
 
 private slots:
     void aTextShownAgainComesFromItsPicture()
     {
         World world;
-        world.repaints->Show(Seconds, QStringLiteral("58"));
-        world.repaints->Show(Seconds, QStringLiteral("59"));
+        world.Show(Seconds, QStringLiteral("58"));
+        world.Show(Seconds, QStringLiteral("59"));
         QCOMPARE(world.platform.picturesKept, 2);
         const int paintingsForTwo = world.face->paintings;
-        world.repaints->Show(Seconds, QStringLiteral("58"));
-        world.repaints->Show(QRect(40, 0, 21, 16), QStringLiteral("58"));
+        world.Show(Seconds, QStringLiteral("58"));
+        world.Show(QRect(40, 0, 21, 16), QStringLiteral("58"));
         QCoreApplication::processEvents();
         // The same text in another place is another picture; the same text
         // in the same place paints nothing.
@@ -104,10 +110,10 @@ private slots:
         QFETCH(std::function<void(World&)>, change);
         QFETCH(bool, forgets);
         World world;
-        world.repaints->Show(Seconds, QStringLiteral("58"));
+        world.Show(Seconds, QStringLiteral("58"));
         change(world);
         QCoreApplication::processEvents();
-        world.repaints->Show(Seconds, QStringLiteral("58"));
+        world.Show(Seconds, QStringLiteral("58"));
         QCOMPARE(world.platform.picturesKept, forgets ? 2 : 1);
         QCOMPARE(world.forgettings > 0, forgets);
     }
@@ -123,7 +129,7 @@ private slots:
         owned->setGeometry(0, 0, 100, 16);
         owned->show();
         QVERIFY(QTest::qWaitForWindowExposed(owned));
-        world.repaints->Show(Seconds, QStringLiteral("58"));
+        world.Show(Seconds, QStringLiteral("58"));
         QCoreApplication::processEvents();
         world.face->painted = QRegion();
         owned->painted = QRegion();
@@ -138,8 +144,8 @@ private slots:
     {
         World world;
         world.platform.keepsPictures = false;
-        world.repaints->Show(Seconds, QStringLiteral("58"));
-        world.repaints->Show(Seconds, QStringLiteral("59"));
+        world.Show(Seconds, QStringLiteral("58"));
+        world.Show(Seconds, QStringLiteral("59"));
         QCoreApplication::processEvents();
         QCOMPARE(world.face->painted, QRegion(Seconds));
         // One painting into the picture the server turned down, one for
@@ -153,31 +159,48 @@ private slots:
     {
         World world;
         world.platform.keepsPictures = false;
-        world.repaints->Show(Seconds, QStringLiteral("58"));
+        world.Show(Seconds, QStringLiteral("58"));
         world.platform.keepsPictures = true;
-        world.repaints->Show(Seconds, QStringLiteral("59"));
+        world.Show(Seconds, QStringLiteral("59"));
         QCOMPARE(world.platform.picturesKept, 0);
         world.window.resize(120, 16);
-        world.repaints->Show(Seconds, QStringLiteral("59"));
+        world.Show(Seconds, QStringLiteral("59"));
         QCOMPARE(world.platform.picturesKept, 1);
+    }
+
+    void picturesThatCannotHoldAMinuteAreNotKept_data()
+    {
+        QTest::addColumn<int>("cells");
+        QTest::newRow("a second one cell") << 1;
+        // Sixty of its cells would fit: a second is one showing of them all.
+        QTest::newRow("a second three cells") << 3;
     }
 
     // A face so large that a minute of its seconds would not fit in what
     // the server is asked to hold is painted by the toolkit alone.
     void picturesThatCannotHoldAMinuteAreNotKept()
     {
+        QFETCH(int, cells);
         World world;
-        const QRect whole(0, 0, 400, 200);
+        const QRect whole(0, 0, 402, 200);
         world.window.resize(whole.size());
         world.face->resize(whole.size());
+        const auto second = [&](int n) {
+            std::vector<KeptRepaints::Cell> shown;
+            for (int cell = 0; cell < cells; ++cell) {
+                const QRect rect(cell * whole.width() / cells, 0, whole.width() / cells, whole.height());
+                shown.push_back({rect, KeptRepaints::PictureName(rect, QString::number(n))});
+            }
+            world.repaints->Show(shown);
+        };
         for (int n = 0; n < 60; ++n)
-            world.repaints->Show(whole, QString::number(n));
+            second(n);
         const int kept = world.platform.picturesKept;
-        QVERIFY(kept < 60);
+        QVERIFY(kept < 60 * cells);
         const qsizetype shows = world.platform.pictureShows.size();
         world.face->painted = QRegion();
-        world.repaints->Show(whole, QStringLiteral("0"));
-        world.repaints->Show(whole, QStringLiteral("1"));
+        second(0);
+        second(1);
         QCoreApplication::processEvents();
         QCOMPARE(world.platform.picturesKept, kept);
         QCOMPARE(world.platform.pictureShows.size(), shows);
@@ -189,16 +212,16 @@ private slots:
         World world;
         const auto text = [](int n) { return QString::number(n); };
         constexpr int most = KeptRepaints::MaxKept;
-        world.repaints->Show(Seconds, text(0));
-        world.repaints->Show(Seconds, text(1));
+        world.Show(Seconds, text(0));
+        world.Show(Seconds, text(1));
         for (int n = 2; n < most; ++n)
-            world.repaints->Show(Seconds, text(n));
-        world.repaints->Show(Seconds, text(0));
-        world.repaints->Show(Seconds, text(most));
+            world.Show(Seconds, text(n));
+        world.Show(Seconds, text(0));
+        world.Show(Seconds, text(most));
         QCOMPARE(world.platform.picturesKept, most + 1);
-        world.repaints->Show(Seconds, text(0));
+        world.Show(Seconds, text(0));
         QCOMPARE(world.platform.picturesKept, most + 1);
-        world.repaints->Show(Seconds, text(1));
+        world.Show(Seconds, text(1));
         QCOMPARE(world.platform.picturesKept, most + 2);
     }
 };

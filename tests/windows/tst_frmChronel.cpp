@@ -39,6 +39,8 @@ private slots:
     void tickAtMidnightShowsOneInstant();
     void secondsWorkedOutAheadShowWhatTheWindowPaints_data();
     void secondsWorkedOutAheadShowWhatTheWindowPaints();
+    void aSecondKeepsOnlyWhatItsDigitsDidNotShowBefore_data();
+    void aSecondKeepsOnlyWhatItsDigitsDidNotShowBefore();
     void companionPaths_data();
     void companionPaths();
     void captureCopiesAScreenSizedBlockFromTheWindow_data();
@@ -443,15 +445,60 @@ void tst_frmChronel::secondsWorkedOutAheadShowWhatTheWindowPaints()
             QVERIFY2(now.time().second() == 0 || keptAnew, qPrintable(at));
         if (secondsStay && now > lastMinute)
             QVERIFY2(!keptAnew, qPrintable(at));
-        QCOMPARE(world.platform.pictureShows.size(), shows + 1);
+        QVERIFY2(world.platform.pictureShows.size() > shows, qPrintable(at));
         // For a second worked out ahead, the toolkit repaints nothing of
-        // what a label's new size uncovers or takes in: the picture holds it.
+        // what a label's new size uncovers or takes in: the pictures hold it.
         const QRegion resized = labelsBefore ^ (inWindow(clock.lblChronel) + inWindow(clock.lblShadow));
-        const QRect pictured(world.platform.lastPictureShownAt, world.platform.lastPictureShown.size());
+        QRegion pictured;
+        QPainter painter(&screen);
+        for (const auto& [at, picture] : world.platform.picturesShown.sliced(shows)) {
+            pictured += QRect(at, picture.size());
+            painter.drawImage(at, picture);
+        }
+        painter.end();
         QVERIFY2(now.time().second() == 0 || (resized - pictured).isEmpty(), qPrintable(at));
-        QPainter(&screen).drawImage(world.platform.lastPictureShownAt, world.platform.lastPictureShown);
         QVERIFY2(screen == shown, qPrintable(at));
         QVERIFY2(clock.grab().toImage() == shown, qPrintable(at));
+    }
+}
+
+void tst_frmChronel::aSecondKeepsOnlyWhatItsDigitsDidNotShowBefore_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("points");
+    QTest::newRow("digits of one width") << QStringLiteral("Liberation Mono") << QStringLiteral("14");
+    QTest::newRow("the clock's own face, kerned") << QStringLiteral("Arial") << QStringLiteral("14");
+    QTest::newRow("large") << QStringLiteral("Arial") << QStringLiteral("99");
+}
+
+// Once the units have come round in a minute, a second puts its units' digit
+// up from the pictures kept of it: what it keeps anew is what the tens
+// beside them add, as their shadow reaching in, not a picture of all it
+// changes. So what the server holds for a minute, and what each new second
+// costs, is a few digits' worth, not sixty.
+void tst_frmChronel::aSecondKeepsOnlyWhatItsDigitsDidNotShowBefore()
+{
+    QFETCH(QString, face);
+    QFETCH(QString, points);
+    ClockWorld world({{QStringLiteral("Other/Format"), QStringLiteral("5")},
+                      {QStringLiteral("Font/Name"), face},
+                      {QStringLiteral("Font/Size"), points}});
+    world.platform.keepsPictures = true;
+    const QDateTime first(world.platform.now.date(), QTime(13, 4, 0));
+    world.platform.SetNow(first);
+    world.clock->RedrawTick();
+    for (int second = 1; second < 60; ++second) {
+        const qint64 kept = world.platform.pixelsKept;
+        const qsizetype shows = world.platform.picturesShown.size();
+        world.platform.SetNow(first.addSecs(second));
+        world.clock->RedrawTick();
+        qint64 shown = 0;
+        for (const auto& picture : world.platform.picturesShown.sliced(shows))
+            shown += qint64(picture.second.width()) * picture.second.height();
+        QVERIFY(shown > 0);
+        // "11" kerned puts its units elsewhere than the other ones.
+        if (second > 11 && second % 10 != 0)
+            QVERIFY2((world.platform.pixelsKept - kept) * 2 < shown, qPrintable(QString::number(second)));
     }
 }
 
