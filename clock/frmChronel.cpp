@@ -241,7 +241,8 @@ void frmChronel::ForeseeMinute(const QDateTime& now)
             break;
         // A kerned "11" narrows the text, and the next second widens it
         // again: the pictures cover what the label uncovers or takes in,
-        // in cells of their own.
+        // the label's height. Cells of their own: those of the digits keep
+        // the rows the text changes.
         const QRect strips = InWindow(*lblChronel, *inText) | InWindow(*lblShadow, *inShadow);
         const QRect resized = InWindow(*lblChronel, Resized(textSize, lblChronel->sizeHint()))
             | InWindow(*lblShadow, Resized(shadowSize, lblShadow->sizeHint()));

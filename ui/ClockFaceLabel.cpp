@@ -183,6 +183,15 @@ std::optional<std::pair<qsizetype, qsizetype>> ClockFaceLabel::LayOut(const QStr
     // paints where it did.
     if (baseline_ != baselineBefore)
         return std::nullopt;
+    // The rows a strip covers hold the old runs' ink as well as the new.
+    inkAbove_ = 0;
+    inkBelow_ = 0;
+    for (const QVector<Run>* runs : {&runs_, &replaced}) {
+        for (const Run& run : *runs) {
+            inkAbove_ = std::max(inkAbove_, run.shape->inkAbove);
+            inkBelow_ = std::max(inkBelow_, run.shape->inkBelow);
+        }
+    }
     // Where the text narrowed, what the old runs painted past its end is no
     // longer the label's, and the toolkit repaints it as uncovered; within
     // the label the strip of the new runs reaches as far as the old ones
@@ -329,9 +338,14 @@ const ClockFaceLabel::KeptShape& ClockFaceLabel::Shaped(QStringView run)
     shape.naturalWidth = line.naturalTextWidth();
     shape.ascent = line.ascent();
     shape.descent = line.descent();
-    const QRectF ink = QFontMetricsF(font(), this).boundingRect(text);
+    const QFontMetricsF metrics(font(), this);
+    const QRectF ink = metrics.boundingRect(text);
     shape.inkLeft = std::min(0.0, ink.left());
     shape.inkRight = std::max(shape.advance, ink.right());
+    // A bounding rect is as high as the line at least.
+    const QRectF tight = metrics.tightBoundingRect(text);
+    shape.inkAbove = -tight.top();
+    shape.inkBelow = tight.bottom();
     return *shapes_.emplace(text, std::move(shape)).first;
 }
 
@@ -382,10 +396,13 @@ QRect ClockFaceLabel::Strip(qsizetype first, qsizetype last) const
 {
     if (first >= last)
         return {};
-    // Antialiasing may reach a pixel beyond the outline.
+    // Antialiasing may reach a pixel beyond the outline, and hinting moves
+    // an outline's top and bottom to the pixel grid.
     const int left = static_cast<int>(std::floor(runs_[first].x + runs_[first].shape->inkLeft)) - 1;
     const int right = static_cast<int>(std::ceil(runs_[last - 1].x + runs_[last - 1].shape->inkRight)) + 1;
-    return QRect(left, 0, right - left, height());
+    const int top = std::max(0, static_cast<int>(std::floor(baseline_ - inkAbove_)) - 2);
+    const int bottom = std::min(height(), static_cast<int>(std::ceil(baseline_ + inkBelow_)) + 2);
+    return QRect(left, top, right - left, bottom - top);
 }
 
 bool ClockFaceLabel::PaintsWithin(qsizetype i, const QRect& rect, qreal ratio) const

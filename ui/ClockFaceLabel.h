@@ -78,6 +78,9 @@ private:
         // glyphs reach out of the advance.
         qreal inkLeft = 0;
         qreal inkRight = 0;
+        // How far its ink reaches above and below the baseline.
+        qreal inkAbove = 0;
+        qreal inkBelow = 0;
         // The columns it really paints, [first, last) from the pixel its
         // origin falls in, by where in that pixel it falls and the pixel
         // ratio (PaintedColumns).
@@ -115,7 +118,8 @@ private:
     // Where the current runs' baseline lies and how high and wide they
     // stand, as a label centres one line of text in its height.
     void Measure();
-    // The strip of the label that runs [first, last) paint.
+    // The strip of the label that runs [first, last) paint, in the rows
+    // the text changes.
     QRect Strip(qsizetype first, qsizetype last) const;
     // Whether run `i` paints a pixel within `rect`, at pixel ratio `ratio`.
     bool PaintsWithin(qsizetype i, const QRect& rect, qreal ratio) const;
@@ -130,6 +134,11 @@ private:
     QVector<Run> runs_;
     QSize size_ {0, 0};
     qreal baseline_ = 0;
+    // How far above and below the baseline the ink of the runs laid out
+    // last, and of those they replaced, reaches: the rows of the label a
+    // new text changes, which for digits leave out a third of its height.
+    qreal inkAbove_ = 0;
+    qreal inkBelow_ = 0;
     // What the current font makes of each run, of each pair of characters
     // where two runs meet and of each character of such a pair.
     std::unordered_map<QString, Shape, TextHash, std::equal_to<>> shapes_;

@@ -154,20 +154,23 @@ void tst_ClockFaceLabel::repaintsWhatChanged_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("untouchedLeft"); // pixels from the left no repaint reaches
+    QTest::addColumn<int>("untouchedRows"); // rows of the label's top and bottom no repaint reaches
     const QFont sans = Face(QStringLiteral("Liberation Sans"), 14.25, false, false);
-    QTest::newRow("the next second") << sans << QStringLiteral("13:05:09 ") << QStringLiteral("13:05:10 ") << 40;
+    QTest::newRow("the next second") << sans << QStringLiteral("13:05:09 ") << QStringLiteral("13:05:10 ") << 40
+                                     << 2;
     QTest::newRow("kerning narrows the text")
-        << sans << QStringLiteral("13:10:59 ") << QStringLiteral("13:11:00 ") << 0;
+        << sans << QStringLiteral("13:10:59 ") << QStringLiteral("13:11:00 ") << 0 << 0;
     QTest::newRow("the next second narrows the text")
-        << sans << QStringLiteral("13:05:10 ") << QStringLiteral("13:05:11 ") << 40;
-    QTest::newRow("and widens it again") << sans << QStringLiteral("13:05:11 ") << QStringLiteral("13:05:12 ") << 40;
-    QTest::newRow("a shorter text") << sans << QStringLiteral("12:59:59 ") << QStringLiteral("1:00:00 ") << 0;
-    QTest::newRow("a longer text") << sans << QStringLiteral("9:59 ") << QStringLiteral("10:00 ") << 0;
+        << sans << QStringLiteral("13:05:10 ") << QStringLiteral("13:05:11 ") << 40 << 0;
+    QTest::newRow("and widens it again") << sans << QStringLiteral("13:05:11 ") << QStringLiteral("13:05:12 ") << 40
+                                         << 0;
+    QTest::newRow("a shorter text") << sans << QStringLiteral("12:59:59 ") << QStringLiteral("1:00:00 ") << 0 << 0;
+    QTest::newRow("a longer text") << sans << QStringLiteral("9:59 ") << QStringLiteral("10:00 ") << 0 << 0;
     QTest::newRow("italic ink past its advance")
         << Face(QStringLiteral("Liberation Serif"), 99, true, true) << QStringLiteral("13:05:19 ")
-        << QStringLiteral("13:05:17 ") << 200;
+        << QStringLiteral("13:05:17 ") << 200 << 20;
     QTest::newRow("a taller line") << sans << QStringLiteral("12/21(Mon) 13:05 ")
-                                   << QStringLiteral("12/21(月) 13:05 ") << 0;
+                                   << QStringLiteral("12/21(月) 13:05 ") << 0 << 0;
 }
 
 // What a new text changes on the screen is repainted, and what stays the
@@ -178,6 +181,7 @@ void tst_ClockFaceLabel::repaintsWhatChanged()
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(int, untouchedLeft);
+    QFETCH(int, untouchedRows);
     QWidget window;
     window.resize(640, 160);
     QPalette palette = window.palette();
@@ -200,6 +204,9 @@ void tst_ClockFaceLabel::repaintsWhatChanged()
         }
     }
     QVERIFY(!recorder.painted.intersects(QRect(0, 0, untouchedLeft, window.height())));
+    // Digits leave rows of the line above and below them untouched.
+    QVERIFY(!recorder.painted.intersects(QRect(0, 0, window.width(), untouchedRows)));
+    QVERIFY(!recorder.painted.intersects(QRect(0, face->height() - untouchedRows, window.width(), untouchedRows)));
 }
 
 // A new font lays the same text out anew, and the size follows.
