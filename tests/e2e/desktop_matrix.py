@@ -56,7 +56,11 @@ class ClockOnTheDesktop(unittest.TestCase):
             raise unittest.SkipTest(f"{KIND.name} cannot run here: {reason}") from None
         self.addCleanup(KIND.stop, self.desktop)
         self.clients = {**self.desktop.env, "DISPLAY": display}
-        self.desktop.set_wallpaper(coded_wallpaper(self.desktop.folder, self.desktop.screen_size))
+        wallpaper = coded_wallpaper(self.desktop.folder, self.desktop.screen_size)
+        getattr(KIND, "set_wallpaper", lambda desktop, image: desktop.set_wallpaper(image))(self.desktop, wallpaper)
+        # The windows are on the desktop's display from here on; pointer
+        # input and screenshots stay on the X server's own.
+        self.desktop.env["DISPLAY"] = display
 
     # -- the clock and other windows ---------------------------------------
 

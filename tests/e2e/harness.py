@@ -590,14 +590,22 @@ class Desktop(contextlib.ExitStack):
         except subprocess.TimeoutExpired:
             raise AssertionError(f"chronel did not end within {timeout} s") from None
 
+    def input(self, command):
+        """Runs an input client (xdotool) on the X server itself, whatever
+        display the windows are on: under a nested compositor, pointer input
+        on the X server is real input to the compositor, which passes it on
+        to the windows on its XWayland. Its output."""
+        return subprocess.run(command, env={**self.env, "DISPLAY": self.display}, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, check=True, timeout=HANG_GUARD).stdout.decode(errors="replace")
+
     def pointer(self):
         """Where the pointer is, in screen pixels."""
-        fields = dict(field.split(":", 1) for field in self.x(["xdotool", "getmouselocation"]).split())
+        fields = dict(field.split(":", 1) for field in self.input(["xdotool", "getmouselocation"]).split())
         return int(fields["x"]), int(fields["y"])
 
     def click(self, x, y, button=1):
         """Moves the pointer to a screen position and clicks there."""
-        self.x(["xdotool", "mousemove", str(x), str(y), "click", str(button)])
+        self.input(["xdotool", "mousemove", str(x), str(y), "click", str(button)])
 
     def store(self):
         return read_store(self.config_home)

@@ -133,17 +133,17 @@ def drag(desktop, start, offset, steps=10):
     """Drags with the left button from a screen point by `offset` pixels, in
     steps of one motion event each."""
     (x, y), (dx, dy) = start, offset
-    desktop.x(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"])
+    desktop.input(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"])
     for step in range(1, steps + 1):
         to = (x + round(step * dx / steps), y + round(step * dy / steps))
-        desktop.x(["xdotool", "mousemove", *map(str, to)])
+        desktop.input(["xdotool", "mousemove", *map(str, to)])
         # The next move waits until this one is on the screen, and a little
         # longer, so that the clock does not receive several at once and
         # merge them.
-        wait_until(lambda: desktop.x(["xdotool", "getmouselocation"]).startswith(f"x:{to[0]} y:{to[1]} "),
+        wait_until(lambda: desktop.input(["xdotool", "getmouselocation"]).startswith(f"x:{to[0]} y:{to[1]} "),
                    timeout=TIMEOUT, what="the pointer")
         time.sleep(0.03)
-    desktop.x(["xdotool", "mouseup", "1"])
+    desktop.input(["xdotool", "mouseup", "1"])
 
 
 def settings_dialog(desktop, process):

@@ -1,0 +1,352 @@
+"""Wayland compositors as desktops of desktops.py: each runs nested, as a
+window that fills the harness's bare Xvfb, and the clock and the tests' other
+windows reach it through its XWayland. A screenshot of the Xvfb is what the
+compositor shows, and xdotool on the Xvfb is real pointer input to it.
+
+    kind = DESKTOPS[0]                 # a NestedDesktop
+    display = kind.start(desktop)      # XWayland's DISPLAY, or DesktopUnavailable
+    kind.set_wallpaper(desktop, image) # the compositor's own background
+
+Each compositor runs as an unprivileged user (sway refuses root) with a
+runtime folder, settings and a session bus of its own, so nothing of the
+machine's own session is read or reached. Root's X clients (the clock, xdotool)
+are let in to its XWayland by name.
+"""
+
+import os
+import re
+import shutil
+import signal
+import stat
+import subprocess
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+from backdrop import coded_wallpaper
+from harness import HANG_GUARD, wait_until
+
+# The unprivileged user the compositors run as.
+NOBODY = 65534
+# A compositor and its XWayland are up within seconds; a loaded machine
+# takes longer.
+START_TIMEOUT = 60
+# How long a compositor is given to end on SIGTERM before it is killed, s.
+GRACE = 5
+
+
+def _desktop_unavailable():
+    from desktops import DesktopUnavailable
+    return DesktopUnavailable
+
+
+def _children(pid):
+    """The pids of every process below `pid`."""
+    found, queue = set(), [pid]
+    while queue:
+        parent = queue.pop()
+        try:
+            tasks = os.listdir(f"/proc/{parent}/task")
+        except OSError:
+            continue
+        for task in tasks:
+            try:
+                children = Path(f"/proc/{parent}/task/{task}/children").read_text().split()
+            except OSError:
+                continue
+            for child in map(int, children):
+                if child not in found:
+                    found.add(child)
+                    queue.append(child)
+    return found
+
+
+def _arguments(pid):
+    try:
+        return Path(f"/proc/{pid}/cmdline").read_bytes().decode(errors="replace").split("\0")
+    except OSError:  # it ended meanwhile
+        return []
+
+
+def xwayland_of(pid):
+    """(DISPLAY, XAUTHORITY or None) of the XWayland that the process `pid`
+    or one below it serves, once it is there; None before. An XWayland
+    started with -displayfd names no display on its command line; the X lock
+    file its compositor wrote for it names the compositor's pid."""
+    tree = {pid} | _children(pid)
+    for child in sorted(tree):
+        arguments = _arguments(child)
+        if not arguments or not os.path.basename(arguments[0]).startswith("Xwayland"):
+            continue
+        auth = arguments[arguments.index("-auth") + 1] if "-auth" in arguments[:-1] else None
+        named = [a for a in arguments[1:] if re.fullmatch(r":\d+", a)]
+        if named:
+            return named[0], auth
+        locked = _locked_displays(tree)
+        if len(locked) == 1:
+            return locked[0], auth
+    # A compositor that starts XWayland at its first client holds its
+    # display's lock file and sockets from the start.
+    locked = _locked_displays(tree)
+    return (locked[0], None) if len(locked) == 1 else None
+
+
+def _locked_displays(pids):
+    displays = []
+    for lock in Path("/tmp").glob(".X*-lock"):
+        try:
+            owner = int(lock.read_text().strip())
+        except (OSError, ValueError):
+            continue
+        if owner in pids:
+            displays.append(":" + lock.name[2:-5])
+    return sorted(displays)
+
+
+@dataclass
+class NestedDesktop:
+    """A Wayland compositor on the Xvfb, with XWayland."""
+    name: str
+    # The command, given the folder it may keep its files in and the Desktop.
+    command: callable
+    # Its environment beyond the private folders and the Xvfb's DISPLAY,
+    # given the screen size.
+    env: callable = lambda size: {}
+    workspaces: bool = False
+    composited: bool = True
+    # Writes the files the compositor reads at start into its folder.
+    configure: callable = None
+    # Puts an image up as the compositor's background.
+    wallpaper: callable = None
+    _process: subprocess.Popen = None
+    _home: Path = None
+    _display: str = None
+    _auth: str = None
+
+    def start(self, desktop):
+        unavailable = _desktop_unavailable()
+        home = self._private_folder(desktop)
+        arguments = self.command(home, desktop)
+        for program in (arguments[0], "Xwayland", "setpriv", "dbus-run-session"):
+            if not shutil.which(program):
+                raise unavailable(f"{program} is not installed")
+        if self.configure:
+            self.configure(home, desktop)
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "DISPLAY": desktop.display,
+            "HOME": str(home),
+            "XDG_RUNTIME_DIR": str(home),
+            "XDG_CONFIG_HOME": str(home / "config"),
+            "XDG_DATA_HOME": str(home / "data"),
+            "XDG_CACHE_HOME": str(home / "cache"),
+            "GSETTINGS_BACKEND": "keyfile",
+            "NO_AT_BRIDGE": "1",
+            "LANG": "C.UTF-8",
+            **self.env(desktop.screen_size),
+        }
+        # A session bus of its own: the harness's belongs to root, and the
+        # machine's is never reached.
+        self._process = desktop._spawn(
+            self.name, ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+                        "dbus-run-session", "--", *arguments],
+            env=env, cwd=home, start_new_session=True)
+        desktop.callback(self.stop, desktop)
+
+        def xwayland():
+            if self._process.poll() is not None:
+                raise unavailable(f"{self.name} ended with {self._process.returncode}: {desktop.log_of(self.name)}")
+            return xwayland_of(self._process.pid)
+        try:
+            self._display, self._auth = wait_until(xwayland, timeout=START_TIMEOUT, what=f"{self.name}'s XWayland")
+            wait_until(self._lets_root_in, timeout=START_TIMEOUT, what=f"{self.name}'s XWayland to let root in")
+            wait_until(self._manages, timeout=START_TIMEOUT, what=f"{self.name} to manage XWayland's windows")
+        except AssertionError as error:
+            raise unavailable(f"{error}: {desktop.log_of(self.name)}") from None
+        return self._display
+
+    def stop(self, desktop):
+        """Ends the compositor, its XWayland and its bus: all of its process group."""
+        process, self._process = self._process, None
+        if process is None or process.poll() is not None:
+            return
+        for stop_signal, wait in ((signal.SIGTERM, GRACE), (signal.SIGKILL, HANG_GUARD)):
+            try:
+                os.killpg(process.pid, stop_signal)
+            except ProcessLookupError:
+                return
+            try:
+                process.wait(timeout=wait)
+                return
+            except subprocess.TimeoutExpired:
+                continue
+
+    def set_wallpaper(self, desktop, image):
+        """Shows an image of the screen's size as the desktop under the windows."""
+        self.wallpaper(self, desktop, Path(image))
+
+    def as_compositor_user(self, command, check=True):
+        """Runs an X client as the compositor's user on its XWayland."""
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": self._display,
+               "HOME": str(self._home), "XDG_RUNTIME_DIR": str(self._home)}
+        if self._auth:
+            env["XAUTHORITY"] = self._auth
+        return subprocess.run(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", *command],
+                              env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=check,
+                              timeout=HANG_GUARD)
+
+    def _lets_root_in(self):
+        # XWayland admits its own user alone; the tests' X clients run as root.
+        return self.as_compositor_user(["xhost", "+si:localuser:root"], check=False).returncode == 0
+
+    def _manages(self):
+        root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env={"DISPLAY": self._display},
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=HANG_GUARD)
+        return b"window id" in root.stdout
+
+    def _private_folder(self, desktop):
+        # The compositor's user must reach its folder through the test's.
+        mode = desktop.folder.stat().st_mode
+        desktop.folder.chmod(stat.S_IMODE(mode) | stat.S_IXOTH)
+        home = desktop.folder / self.name
+        for folder in (home, home / "config", home / "data", home / "cache"):
+            folder.mkdir(mode=0o700, exist_ok=True)
+            os.chown(folder, NOBODY, NOBODY)
+        self._home = home
+        return home
+
+
+def _write(path, text):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(text)
+    os.chown(path, NOBODY, NOBODY)
+
+
+def _png_in(home, image):
+    """The image as a PNG in the compositor's folder, which it can read."""
+    png = home / "wallpaper.png"
+    subprocess.run(["convert", str(image), str(png)], check=True, timeout=HANG_GUARD)
+    os.chown(png, NOBODY, NOBODY)
+    return png
+
+
+# -- sway --------------------------------------------------------------------
+
+def _sway_command(home, desktop):
+    return ["sway", "--config", str(home / "sway.conf")]
+
+
+def _sway_configure(home, desktop):
+    width, height = desktop.screen_size
+    # XWayland from the start, not at the first X client, so that its
+    # display is known before the clock starts.
+    _write(home / "sway.conf", f"xwayland force\noutput * resolution {width}x{height} bg #000000 solid_color\n")
+
+
+def _sway_wallpaper(nested, desktop, image):
+    png = _png_in(nested._home, image)
+    socket = next(nested._home.glob("sway-ipc.*.sock"))
+    subprocess.run(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", "swaymsg", "-s",
+                    str(socket), "output", "*", "bg", str(png), "center"],
+                   check=True, stdout=subprocess.DEVNULL, timeout=HANG_GUARD)
+    _wait_for_background(desktop, image)
+
+
+# -- weston ------------------------------------------------------------------
+
+def _weston_command(home, desktop):
+    width, height = desktop.screen_size
+    return ["weston", "--backend=x11-backend.so", f"--width={width}", f"--height={height}",
+            f"--config={home / 'weston.ini'}", "--socket=wayland-weston"]
+
+
+def _weston_configure(home, desktop):
+    # Weston reads its background once, at start (its shell client, ended to
+    # read it again, ends weston): it shows the coded wallpaper of the
+    # desktop checks from the start.
+    png = _png_in(home, coded_wallpaper(desktop.folder, desktop.screen_size))
+    _write(home / "weston.ini", "[core]\nxwayland=true\nidle-time=0\n[shell]\npanel-position=none\n"
+           f"locking=false\nbackground-image={png}\nbackground-type=centered\n")
+
+
+def _weston_wallpaper(nested, desktop, image):
+    _wait_for_background(desktop, image)
+
+
+# -- KWin ----------------------------------------------------------------------
+
+def _kwin_command(home, desktop):
+    # Debian's kwin_wayland carries the file capability cap_sys_resource,
+    # which a container without it in its bounding set refuses to execute; a
+    # plain copy carries none. KWin knows itself by its name.
+    binary = home / "bin" / "kwin_wayland"
+    if not binary.exists() and shutil.which("kwin_wayland"):
+        binary.parent.mkdir(mode=0o755)
+        shutil.copy(shutil.which("kwin_wayland"), binary)
+    width, height = desktop.screen_size
+    return [str(binary) if binary.exists() else "kwin_wayland", "--x11-display", desktop.display,
+            "--xwayland", "--socket", "wayland-kwin", "--width", str(width), "--height", str(height)]
+
+
+def _kwin_configure(home, desktop):
+    # Two virtual desktops, and no screen edge or effect that moves windows.
+    _write(home / "config" / "kwinrc", "[Desktops]\nNumber=2\nRows=1\n[Compositing]\nEnabled=true\n")
+
+
+# -- mutter --------------------------------------------------------------------
+
+def _mutter_command(home, desktop):
+    return ["mutter", "--nested", "--wayland", "--wayland-display=wayland-mutter"]
+
+
+def _mutter_env(size):
+    # The size of the nested output; the window is 800x600 otherwise.
+    return {"MUTTER_DEBUG_DUMMY_MODE_SPECS": "%dx%d" % size}
+
+
+def _desktop_window_wallpaper(nested, desktop, image):
+    """A window of the desktop type over the whole screen, showing the image,
+    as a desktop-icons program puts up: the compositor alone draws none."""
+    desktop._spawn("wallpaper", ["display", "-geometry", "+0+0", "-borderwidth", "0", "-title", "wallpaper",
+                                 str(image)], env={**desktop.env, "DISPLAY": nested._display})
+    window = wait_until(lambda: _window_named(nested._display, "wallpaper"), timeout=START_TIMEOUT,
+                        what="the wallpaper window")
+    for command in (["xprop", "-id", window, "-f", "_NET_WM_WINDOW_TYPE", "32a", "-set", "_NET_WM_WINDOW_TYPE",
+                     "_NET_WM_WINDOW_TYPE_DESKTOP"],
+                    # On every workspace.
+                    ["xdotool", "set_desktop_for_window", window, "-1"]):
+        subprocess.run(command, env={"DISPLAY": nested._display}, check=True, timeout=HANG_GUARD)
+    _wait_for_background(desktop, image)
+
+
+def _window_named(display, title):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                           env={"DISPLAY": display}, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                           timeout=HANG_GUARD)
+    return found.stdout.decode().split()[0] if found.stdout.strip() else None
+
+
+def _wait_for_background(desktop, image):
+    """Waits until the Xvfb shows the image's middle pixel row as it is."""
+    width, height = desktop.screen_size
+    header_and_pixels = Path(image).read_bytes()
+    pixels = header_and_pixels[len(header_and_pixels) - width * height * 3:]
+
+    def shows():
+        shot = desktop.screenshot()
+        y = height // 2
+        return all(shot.pixel(x, y) == tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3])
+                   for x in range(0, width, 37))
+    wait_until(shows, timeout=START_TIMEOUT, what="the wallpaper on the compositor's screen")
+
+
+DESKTOPS = [
+    NestedDesktop("kwin_wayland", _kwin_command, configure=_kwin_configure, workspaces=True,
+                  wallpaper=_desktop_window_wallpaper),
+    NestedDesktop("mutter", _mutter_command, env=_mutter_env, workspaces=True,
+                  wallpaper=_desktop_window_wallpaper),
+    NestedDesktop("sway", _sway_command, configure=_sway_configure,
+                  env=lambda size: {"WLR_BACKENDS": "x11", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"},
+                  wallpaper=_sway_wallpaper),
+    NestedDesktop("weston", _weston_command, configure=_weston_configure, wallpaper=_weston_wallpaper),
+]
