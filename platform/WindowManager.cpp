@@ -1,5 +1,7 @@
 #include "platform/WindowManager.h"
 
+#include "platform/MapPlacedWindow.h"
+#include "platform/UnplacingWindowManagers.h"
 #include "platform/Xcb.h"
 
 #include <QApplication>
@@ -79,6 +81,32 @@ std::optional<QMargins> RequestedFrame(xcb_connection_t* connection, xcb_window_
     return std::nullopt;
 }
 
+// The name the window manager gives itself: _NET_WM_NAME of the window its
+// _NET_SUPPORTING_WM_CHECK names; empty without one.
+QByteArray WindowManagerName(xcb_connection_t* connection)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return {};
+    const auto check = Owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, screen->root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW,
+                         0, 1),
+        nullptr));
+    if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) != sizeof(xcb_window_t))
+        return {};
+    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+    const auto name = Owned(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, manager, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"), 0,
+                         256),
+        nullptr));
+    if (!name || name->format != 8)
+        return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
+                      xcb_get_property_value_length(name.get()));
+}
+
 // The frame around a decorated window of the program that is on the screen.
 QMargins FrameOfShownWindow()
 {
@@ -141,6 +169,9 @@ QPoint WindowPosition(const QWidget& window)
 //   frame (_GTK_FRAME_EXTENTS, here of none), picom also for
 //   _COMPTON_SHADOW 0; a full _NET_WM_WINDOW_OPACITY keeps picom from
 //   dimming the clock as an inactive window.
+// - outside the management (override-redirect) of XWayland's window managers
+//   of sway and weston, which honour none of it and would not let the clock
+//   place itself (WindowManagerUnplacesWidgets says what each did);
 // The states are the window's own property while it is unmapped: Qt adds its
 // states to them when it maps the window, and the window manager reads them
 // then.
@@ -163,4 +194,12 @@ void KeepOnDesktop(QWidget& window)
     cardinals("_GTK_FRAME_EXTENTS", {0, 0, 0, 0});
     cardinals("_COMPTON_SHADOW", {0});
     cardinals("_NET_WM_WINDOW_OPACITY", {FullOpacity});
+    // Read at the next map, as the states are.
+    const QByteArray manager = WindowManagerName(connection);
+    if (WindowManagerUnplacesWidgets(manager)) {
+        const uint32_t overrideRedirect = 1;
+        xcb_change_window_attributes(connection, id, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    }
+    if (WindowManagerPlacesOnlyAtMap(manager))
+        MapPlacedWindow::Follow(window);
 }

@@ -1,0 +1,40 @@
+#include "platform/UnplacingWindowManagers.h"
+
+#include <QtTest>
+
+class tst_UnplacingWindowManagers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowManagers_data();
+    void windowManagers();
+};
+
+void tst_UnplacingWindowManagers::windowManagers_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("unplaces");
+    QTest::addColumn<bool>("placesOnlyAtMap");
+
+    QTest::newRow("sway's XWayland: centres and floats a managed window") << QByteArray("wlroots wm") << true
+                                                                          << false;
+    QTest::newRow("weston's XWayland: frames it where the X server cannot see")
+        << QByteArray("Weston WM") << true << true;
+    QTest::newRow("KWin keeps it below, on X11 and on XWayland") << QByteArray("KWin") << false << false;
+    QTest::newRow("mutter, on X11 and on XWayland") << QByteArray("Mutter") << false << false;
+    QTest::newRow("openbox") << QByteArray("Openbox") << false << false;
+    QTest::newRow("a name that only begins like weston's") << QByteArray("Weston WM 2") << false << false;
+    QTest::newRow("no window manager") << QByteArray() << false << false;
+}
+
+void tst_UnplacingWindowManagers::windowManagers()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, unplaces);
+    QFETCH(bool, placesOnlyAtMap);
+    QCOMPARE(WindowManagerUnplacesWidgets(name), unplaces);
+    QCOMPARE(WindowManagerPlacesOnlyAtMap(name), placesOnlyAtMap);
+}
+
+QTEST_APPLESS_MAIN(tst_UnplacingWindowManagers)
+#include "tst_UnplacingWindowManagers.moc"
