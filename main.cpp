@@ -1,5 +1,6 @@
 #include "clock/frmChronel.h"
 #include "dialogs/frmMessage.h"
+#include "platform/HelpViewerProcess.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/QtPlatformChoice.h"
 #include "platform/StartUpPages.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -50,6 +52,8 @@ int main(int argc, char* argv[])
     // window closing while the clock is hidden for a capture must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallInterfaceLook(app);
+    if (const std::optional<QString> helpFile = HelpViewerFile(QCoreApplication::arguments()))
+        return RunHelpViewer(*helpFile);
 
     LinuxPlatform platform;
     ChronelContext context(platform);

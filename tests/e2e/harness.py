@@ -151,6 +151,15 @@ def wait_until(condition, timeout, step=0.05, what="the condition"):
         time.sleep(step)
 
 
+def started_by(pid):
+    """The processes a process started that still run."""
+    try:
+        with open(f"/proc/{pid}/task/{pid}/children", encoding="ascii") as listed:
+            return [int(child) for child in listed.read().split()]
+    except OSError:
+        return []
+
+
 def read_store(config_home):
     """The settings file as {section: {key: text}}, keys as written."""
     parser = configparser.ConfigParser(interpolation=None)
@@ -544,7 +553,15 @@ class Desktop(contextlib.ExitStack):
 
     def windows_of(self, process):
         """The visible top-level windows of a process."""
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+        return self._windows_of_pid(process.pid)
+
+    def windows_of_program(self, process):
+        """The visible top-level windows of a process and of those it started
+        (the clock's help viewer)."""
+        return [window for pid in [process.pid, *started_by(process.pid)] for window in self._windows_of_pid(pid)]
+
+    def _windows_of_pid(self, pid):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
                                 env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                 timeout=HANG_GUARD)
         return [Window(self, line.strip()) for line in result.stdout.decode().split() if line.strip()]

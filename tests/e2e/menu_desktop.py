@@ -89,7 +89,8 @@ def outer_frame(desktop, window_id):
 
 
 def windows_named(desktop, clock, pattern):
-    return [window for window in desktop.windows_of(clock.process) if re.fullmatch(pattern, window.name())]
+    """The clock's windows and its help viewer's whose titles match."""
+    return [window for window in desktop.windows_of_program(clock.process) if re.fullmatch(pattern, window.name())]
 
 
 def focused_window(desktop):

@@ -179,7 +179,7 @@ class InstallTest(unittest.TestCase):
             desktop.x(["xdotool", "mousemove", "--window", window.id, "10", "10", "click", "3"])
             wait_until(lambda: len(desktop.windows_of(clock)) > len(shown), timeout=10, what="the menu")
             desktop.x(["xdotool", "key", "Down", "Down", "Down", "Down", "Down", "Return"])
-            wait_until(lambda: any(viewer.name() == "Chronel ヘルプ" for viewer in desktop.windows_of(clock)),
+            wait_until(lambda: any(viewer.name() == "Chronel ヘルプ" for viewer in desktop.windows_of_program(clock)),
                        timeout=15, what="the help viewer")
             self.assertTrue(opened.wait_for("chronel.hlp", timeout=5))
 

@@ -1,12 +1,18 @@
+#include "platform/HelpFile.h"
+#include "platform/HelpPictures.h"
 #include "platform/HelpViewer.h"
+#include "platform/HelpWindow.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -103,11 +109,14 @@ private slots:
     void readsOnlyAHelpPage_data();
     void readsOnlyAHelpPage();
     void tellsInsideFromOutside();
-    void opensRaisesAndCloses();
+    void showsThePageAndComesBack();
     void followsLinksOnlyInsideTheFolder();
     void drawsNothingThatIsNoPictureInTheFolder_data();
     void drawsNothingThatIsNoPictureInTheFolder();
-    void closesWithItsOwner();
+    void holdsEachPictureOnceWithinItsBudget();
+    void comesToTheFrontAndEndsWithItsOwner();
+    void reportsAViewerThatEnds_data();
+    void reportsAViewerThatEnds();
 
 private:
     QTemporaryDir dir_;
@@ -200,28 +209,29 @@ void tst_HelpViewer::tellsInsideFromOutside()
     QVERIFY(!LiesInside(dir.path() + QStringLiteral("-sibling/x"), dir.path()));
 }
 
-void tst_HelpViewer::opensRaisesAndCloses()
+void tst_HelpViewer::showsThePageAndComesBack()
 {
     const QString help = dir_.filePath(QStringLiteral("chronel.hlp"));
     Write(help, "<html><head><title>Chronel 32 \xe3\x83\x98\xe3\x83\xab\xe3\x83\x97</title></head>"
                 "<body><p>\xe3\x83\x98\xe3\x83\xab\xe3\x83\x97</p></body></html>");
-    HelpViewer viewer;
-    viewer.Open(nullptr, help);
-    QCOMPARE(Viewers().size(), 1);
-    QTextBrowser* shown = Viewers().first();
-    QCOMPARE(shown->toPlainText(), QStringLiteral("ヘルプ"));
-    QCOMPARE(shown->windowTitle(), QStringLiteral("Chronel 32 ヘルプ"));
-    shown->hide(); // the user closed it from its title bar
-    viewer.Open(nullptr, help);
-    QCOMPARE(Viewers(), QList<QTextBrowser*>{shown});
-    viewer.Close();
+    {
+        HelpWindow window(help);
+        window.Raise();
+        QCOMPARE(Viewers(), QList<QTextBrowser*>{&window});
+        QCOMPARE(window.toPlainText(), QStringLiteral("ヘルプ"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Chronel 32 ヘルプ"));
+        window.hide(); // the user closed it from its title bar
+        window.Raise();
+        QCOMPARE(Viewers(), QList<QTextBrowser*>{&window});
+        window.showMinimized();
+        window.Raise();
+        QVERIFY(!window.isMinimized());
+    }
     QVERIFY(Viewers().isEmpty());
-    viewer.Close();
 
-    viewer.Open(nullptr, dir_.filePath(QStringLiteral("absent.hlp")));
-    QVERIFY(Viewers().first()->toPlainText().contains(QStringLiteral("見つかりません")));
-    QCOMPARE(Viewers().first()->windowTitle(), QStringLiteral("Chronel ヘルプ (表示できません)"));
-    viewer.Close();
+    HelpWindow absent(dir_.filePath(QStringLiteral("absent.hlp")));
+    QVERIFY(absent.toPlainText().contains(QStringLiteral("見つかりません")));
+    QCOMPARE(absent.windowTitle(), QStringLiteral("Chronel ヘルプ (表示できません)"));
 }
 
 void tst_HelpViewer::followsLinksOnlyInsideTheFolder()
@@ -234,9 +244,8 @@ void tst_HelpViewer::followsLinksOnlyInsideTheFolder()
                                "<a href=\"second.html#s\">in</a> <img src=\"%1\">")
                     .arg(outsideUrl)
                     .toUtf8());
-    HelpViewer viewer;
-    viewer.Open(nullptr, help);
-    QTextBrowser* shown = Viewers().first();
+    HelpWindow window(help);
+    HelpWindow* shown = &window;
     QVERIFY(!shown->toPlainText().contains(QStringLiteral("secret")));
     QCOMPARE(shown->loadResource(QTextDocument::HtmlResource, QUrl(outsideUrl)), QVariant(QString()));
 
@@ -246,7 +255,6 @@ void tst_HelpViewer::followsLinksOnlyInsideTheFolder()
     }
     emit shown->anchorClicked(QUrl(QStringLiteral("second.html#s")));
     QCOMPARE(shown->toPlainText(), QStringLiteral("second page"));
-    viewer.Close();
 }
 
 // The help page names one picture of its folder, which is drawn, and in each
@@ -270,6 +278,13 @@ void tst_HelpViewer::drawsNothingThatIsNoPictureInTheFolder_data()
     QTest::newRow("a link out of the folder") << "" << "<img src=\"link.png\">";
     QTest::newRow("a style sheet elsewhere")
         << "<link rel=\"stylesheet\" type=\"text/css\" href=\"../../../elsewhere/red.css\">" << "";
+    // Qt keeps one answer per name, whatever kind asked for it: the picture
+    // finds the style sheet's answer, which is no picture.
+    for (const QString& name : {QStringLiteral("pipe.png"), QStringLiteral("../../../elsewhere/red.png"),
+                                QStringLiteral("@/elsewhere/red.png"), QStringLiteral("/dev/zero")})
+        QTest::newRow(qPrintable(QStringLiteral("%1 as style sheet and picture").arg(name)))
+            << QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">").arg(name)
+            << QStringLiteral("<img src=\"%1\">").arg(name);
     QTest::newRow("a file that is no picture") << "" << "<img src=\"words.png\" width=\"40\" height=\"30\">";
     QTest::newRow("a missing picture") << "" << "<img src=\"missing.png\">";
 }
@@ -297,24 +312,27 @@ void tst_HelpViewer::drawsNothingThatIsNoPictureInTheFolder()
             .toUtf8();
     };
     Write(folder + QStringLiteral("/plain.hlp"), page({}, {}));
-    Write(folder + QStringLiteral("/chronel.hlp"), page(head, QString(body).replace(u'@', base.path())));
+    Write(folder + QStringLiteral("/chronel.hlp"), page(QString(head).replace(u'@', base.path()), QString(body).replace(u'@', base.path())));
     const QString started = QDir::currentPath();
     QDir::setCurrent(folder);
 
-    HelpViewer viewer;
-    viewer.Open(nullptr, folder + QStringLiteral("/plain.hlp"));
-    QVERIFY(ShownViewer());
-    const QImage plain = Drawn(*ShownViewer());
+    QImage plain;
+    {
+        HelpWindow window(folder + QStringLiteral("/plain.hlp"));
+        window.Raise();
+        QVERIFY(ShownViewer());
+        plain = Drawn(*ShownViewer());
+    }
     QImage drawn;
     bool pipeOpened = false;
     {
         const PipeWatch watch(pipe);
-        viewer.Open(nullptr, folder + QStringLiteral("/chronel.hlp"));
+        HelpWindow window(folder + QStringLiteral("/chronel.hlp"));
+        window.Raise();
         QVERIFY(ShownViewer());
         drawn = Drawn(*ShownViewer());
         pipeOpened = watch.Opened();
     }
-    viewer.Close();
     QDir::setCurrent(started);
 
     QVERIFY2(!pipeOpened, "the pipe was opened");
@@ -323,16 +341,132 @@ void tst_HelpViewer::drawsNothingThatIsNoPictureInTheFolder()
     QVERIFY(drawn == plain);
 }
 
-void tst_HelpViewer::closesWithItsOwner()
+namespace {
+
+// A stand-in for the viewer's process: a script that notes its start, its
+// bounds and each request to come to the front, in files of `folder`.
+QString StandIn(const QString& folder, const QString& then)
 {
-    const QString help = dir_.filePath(QStringLiteral("chronel.hlp"));
-    Write(help, "<p>x</p>");
-    HelpViewer viewer;
+    const QString path = folder + QStringLiteral("/viewer");
+    Write(path, QStringLiteral("#!/bin/sh\n"
+                               "echo $$ >> '%1/started'\n"
+                               "echo \"$(ulimit -v) $(ulimit -t)\" > '%1/bounds'\n"
+                               "%2\n")
+                    .arg(folder, then)
+                    .toUtf8());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    return path;
+}
+
+QStringList Lines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool Gone(const QString& pidFile)
+{
+    const QStringList pids = Lines(pidFile);
+    return !pids.isEmpty() && ::kill(pids.first().toInt(), 0) != 0 && errno == ESRCH;
+}
+
+QList<QMessageBox*> Reports()
+{
+    QList<QMessageBox*> reports;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+            reports << box;
+    return reports;
+}
+
+} // namespace
+
+// A picture named sixty ways is one picture; pictures beyond the budget,
+// each or all together, are not shown.
+void tst_HelpViewer::holdsEachPictureOnceWithinItsBudget()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        WritePicture(dir.filePath(QLatin1String(name)), Qt::blue); // 40 x 30
+    QImage large(50, 50, QImage::Format_RGB32);
+    large.fill(Qt::blue);
+    QVERIFY(large.save(dir.filePath(QStringLiteral("large.png")), "PNG"));
+    const auto url = [&dir](const QString& name) { return QUrl(QUrl::fromLocalFile(dir.path() + u'/').toString() + name); };
+
+    HelpPictures pictures(dir.path(), PictureBudget{2000, 3000});
+    QVERIFY(pictures.Picture(url(QStringLiteral("large.png"))).isNull()); // 2500 pixels of 2000
+    const QImage first = pictures.Picture(url(QStringLiteral("a.png?0")));
+    QCOMPARE(first.size(), QSize(40, 30));
+    for (int query = 1; query < 60; ++query)
+        QCOMPARE(pictures.Picture(url(QStringLiteral("a.png?%1").arg(query))).cacheKey(), first.cacheKey());
+    QCOMPARE(pictures.Picture(url(QStringLiteral("a.png#top"))).cacheKey(), first.cacheKey());
+    QVERIFY(!pictures.Picture(url(QStringLiteral("b.png"))).isNull());   // 2400 of 3000 in all
+    QVERIFY(pictures.Picture(url(QStringLiteral("c.png"))).isNull());    // 3600 of 3000
+}
+
+void tst_HelpViewer::comesToTheFrontAndEndsWithItsOwner()
+{
+    QTemporaryDir folder;
+    HelpViewer viewer(StandIn(folder.path(), QStringLiteral("while read request; do echo $request. >> '%1/raised'; done")
+                                                 .arg(folder.path())));
     auto owner = std::make_unique<QWidget>();
-    viewer.Open(owner.get(), help);
-    QCOMPARE(Viewers().size(), 1);
+    const QString started = folder.filePath(QStringLiteral("started"));
+    viewer.Open(owner.get(), dir_.filePath(QStringLiteral("chronel.hlp")));
+    viewer.Open(owner.get(), dir_.filePath(QStringLiteral("chronel.hlp")));
+    QTRY_COMPARE(Lines(folder.filePath(QStringLiteral("raised"))).size(), 1);
+    viewer.Open(owner.get(), dir_.filePath(QStringLiteral("chronel.hlp")));
+    QTRY_COMPARE(Lines(folder.filePath(QStringLiteral("raised"))).size(), 2);
+    QCOMPARE(Lines(started).size(), 1);
+
+    // The clock's memory and processor time are the viewer's no more.
+    const QStringList bounds = Lines(folder.filePath(QStringLiteral("bounds"))).value(0).split(u' ');
+    QCOMPARE(bounds.size(), 2);
+    QVERIFY2(bounds[0].toLongLong() > 0 && bounds[0].toLongLong() <= 2ll * 1024 * 1024, qPrintable(bounds[0]));
+    QVERIFY2(bounds[1].toLongLong() > 0 && bounds[1].toLongLong() <= 60, qPrintable(bounds[1]));
+
     owner.reset();
-    QVERIFY(Viewers().isEmpty());
+    QVERIFY(Gone(started));
+    QVERIFY(Reports().isEmpty());
+}
+
+// Each row ends the stand-in its way; the clock tells the user why, in a
+// box that does not hold the clock, or nothing when the user closed it.
+void tst_HelpViewer::reportsAViewerThatEnds_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("closed by the user") << "exit 0" << "";
+    QTest::newRow("out of processor time") << "kill -XCPU $$" << "時間がかかりすぎる";
+    QTest::newRow("past the hard bound") << "kill -KILL $$" << "時間がかかりすぎる";
+    QTest::newRow("out of memory") << "exit 3" << "メモリが多すぎる";
+    QTest::newRow("crashed") << "kill -SEGV $$" << "異常終了";
+    QTest::newRow("failed") << "exit 1" << "異常終了";
+    QTest::newRow("missing") << "" << "起動できません";
+}
+
+void tst_HelpViewer::reportsAViewerThatEnds()
+{
+    QFETCH(QString, then);
+    QFETCH(QString, report);
+    QTemporaryDir folder;
+    const QString help = dir_.filePath(QStringLiteral("chronel.hlp"));
+    HelpViewer viewer(then.isEmpty() ? folder.filePath(QStringLiteral("absent")) : StandIn(folder.path(), then));
+    viewer.Open(nullptr, help);
+    if (report.isEmpty()) {
+        QTRY_VERIFY(Gone(folder.filePath(QStringLiteral("started"))));
+        QCoreApplication::processEvents();
+        QVERIFY(Reports().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(Reports().size(), 1);
+    QMessageBox* box = Reports().first();
+    QVERIFY2(box->text().contains(report), qPrintable(box->text()));
+    if (!then.isEmpty())
+        QVERIFY(box->text().contains(help));
+    QCOMPARE(box->windowModality(), Qt::NonModal);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(tst_HelpViewer)
