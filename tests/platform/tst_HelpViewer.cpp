@@ -2,6 +2,7 @@
 #include "platform/HelpPictures.h"
 #include "platform/HelpViewer.h"
 #include "platform/HelpWindow.h"
+#include "tests/support/FileModesEnforced.h"
 
 #include <QApplication>
 #include <QImage>
@@ -170,8 +171,6 @@ void tst_HelpViewer::readsOnlyAHelpPage()
     else if (kind == u"unreadable") {
         Write(path, "<p>x</p>");
         QFile::setPermissions(path, {});
-        if (QFile(path).open(QIODevice::ReadOnly))
-            QSKIP("running with the right to read any file");
     } else if (kind == u"huge") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -184,6 +183,9 @@ void tst_HelpViewer::readsOnlyAHelpPage()
     } else if (kind == u"sjis") {
         Write(path, "<p>\x8e\x9e\x8c\x76</p>");
     }
+    const FileModesEnforced modes;
+    if (kind == u"unreadable" && QFile(path).open(QIODevice::ReadOnly))
+        QSKIP("running with the right to read any file, which could not be given up");
     const HelpFileText text = ReadHelpFile(path);
     QCOMPARE(text.readable, readable);
     QVERIFY2((readable ? text.html : text.problem).startsWith(shows), qPrintable(text.problem));
