@@ -119,6 +119,8 @@ class NestedDesktop:
     # Puts an image up as the compositor's background.
     wallpaper: callable = None
     _process: subprocess.Popen = None
+    # Without XWayland, start() returns the path of the Wayland socket.
+    xwayland: bool = True
     _home: Path = None
     _display: str = None
     _auth: str = None
@@ -153,6 +155,9 @@ class NestedDesktop:
             env=env, cwd=home, start_new_session=True)
         desktop.callback(self.stop, desktop)
 
+        if not self.xwayland:
+            return self._wayland_socket(desktop, unavailable)
+
         def xwayland():
             if self._process.poll() is not None:
                 raise unavailable(f"{self.name} ended with {self._process.returncode}: {desktop.log_of(self.name)}")
@@ -164,6 +169,17 @@ class NestedDesktop:
         except AssertionError as error:
             raise unavailable(f"{error}: {desktop.log_of(self.name)}") from None
         return self._display
+
+    def _wayland_socket(self, desktop, unavailable):
+        def listening():
+            if self._process.poll() is not None:
+                raise unavailable(f"{self.name} ended with {self._process.returncode}: {desktop.log_of(self.name)}")
+            return next((path for path in self._home.glob("wayland-*") if path.is_socket()), None)
+        try:
+            socket = wait_until(listening, timeout=START_TIMEOUT, what=f"{self.name}'s Wayland socket")
+        except AssertionError as error:
+            raise unavailable(f"{error}: {desktop.log_of(self.name)}") from None
+        return str(socket)
 
     def stop(self, desktop):
         """Ends the compositor, its XWayland and its bus: all of its process group."""
@@ -260,6 +276,11 @@ def _weston_command(home, desktop):
             f"--config={home / 'weston.ini'}", "--socket=wayland-weston"]
 
 
+def _weston_configure_without_xwayland(home, desktop):
+    _write(home / "weston.ini", "[core]\nxwayland=false\nidle-time=0\n[shell]\npanel-position=none\n"
+           "locking=false\nbackground-color=0xff000000\n")
+
+
 def _weston_configure(home, desktop):
     # Weston reads its background once, at start (its shell client, ended to
     # read it again, ends weston): it shows the coded wallpaper of the
@@ -339,6 +360,10 @@ def _wait_for_background(desktop, image):
                    for x in range(0, width, 37))
     wait_until(shows, timeout=START_TIMEOUT, what="the wallpaper on the compositor's screen")
 
+
+# Weston alone, for a Wayland session without XWayland.
+WESTON_WITHOUT_XWAYLAND = NestedDesktop("weston-native", _weston_command,
+                                        configure=_weston_configure_without_xwayland, xwayland=False)
 
 DESKTOPS = [
     NestedDesktop("kwin_wayland", _kwin_command, configure=_kwin_configure, workspaces=True,
