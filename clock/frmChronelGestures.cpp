@@ -134,9 +134,15 @@ bool frmChronel::ForwardLabelMouse(QEvent& event)
         && type != QEvent::MouseButtonDblClick)
         return false;
     auto& mouse = static_cast<QMouseEvent&>(event);
+    // Only the left button double-clicks. Qt reports a quick second press of
+    // any button as a double-click; taken as one, a right click soon after
+    // the last, as when the menu was dismissed and asked for again, left its
+    // release unarmed and opened no menu.
+    const bool press = type == QEvent::MouseButtonPress
+                       || (type == QEvent::MouseButtonDblClick && mouse.button() != Qt::LeftButton);
     // A drag starts from where the window stands, also when the window
     // manager has just moved it.
-    if (type == QEvent::MouseButtonPress)
+    if (press)
         AdoptRealPosition();
     // Twips from the label's corner. The label sits at the window's corner;
     // the offset is taken from the screen position and the pixel where the
@@ -147,10 +153,11 @@ bool frmChronel::ForwardLabelMouse(QEvent& event)
     const auto y = static_cast<float>(twips_.FromY(fromCorner.y()));
     const qint16 shift = ShiftCode(mouse.modifiers());
 
-    switch (type) {
-    case QEvent::MouseButtonPress:
+    if (press) {
         lblChronel_MouseDown(ButtonCode(mouse.button()), shift, x, y);
-        break;
+        return true;
+    }
+    switch (type) {
     case QEvent::MouseMove:
         lblChronel_MouseMove(ButtonCode(mouse.buttons()), shift, x, y);
         break;

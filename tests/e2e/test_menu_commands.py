@@ -5,11 +5,14 @@ frame lands where the placement rule puts it."""
 import unittest
 
 from harness import TWIPS_PER_PIXEL, Desktop, wait_until
-from menu_desktop import (END, HELP, TIMEOUT, VERSION, choose, client_geometry, focused_window, frame_extents,
-                          open_menu, start_clock, windows_named)
+from menu_desktop import (ADJUST, ALARM, END, HELP, SETTINGS, TIMEOUT, VERSION, choose, client_geometry,
+                          focused_window, frame_extents, open_menu, popup_menus, start_clock, windows_named)
 
 HELP_TITLE = "Chronel ヘルプ"  # the help page's own title; a message is titled otherwise
 ABOUT_TITLE = "バージョン情報"
+# Each dialog of the menu by its title, and the key that closes it unchanged.
+DIALOGS = ((SETTINGS, "機能設定", "Escape"), (ADJUST, "時計合わせ", "Escape"), (ALARM, "アラーム設定", "Escape"),
+           (VERSION, ABOUT_TITLE, "Return"))
 
 
 class MenuCommandsTest(unittest.TestCase):
@@ -50,6 +53,28 @@ class MenuCommandsTest(unittest.TestCase):
                        what="the viewer to be active")
         self.end(clock)
         self.assertEqual(windows_named(self.desktop, clock, HELP_TITLE), [])
+
+    def test_every_right_click_after_a_dialog_opens_the_menu(self):
+        clock = start_clock(self.desktop)
+        for _ in range(3):
+            for item, title, key in DIALOGS:
+                # One right click each: none may be lost to what the last
+                # dialog or menu left behind.
+                open_menu(self.desktop, clock, clock.text, attempts=1)
+                choose(self.desktop, item)
+                wait_until(lambda: windows_named(self.desktop, clock, title), timeout=TIMEOUT, what=title)
+                self.desktop.x(["xdotool", "key", key])
+                wait_until(lambda: not windows_named(self.desktop, clock, title), timeout=TIMEOUT,
+                           what=f"{key} to close {title}")
+                # A menu dismissed and asked for again at once: the toolkit
+                # takes the second right click for a double-click.
+                open_menu(self.desktop, clock, clock.text, attempts=1)
+                self.desktop.x(["xdotool", "key", "Escape"])
+                wait_until(lambda: not popup_menus(self.desktop, clock), timeout=TIMEOUT, what="Esc to close the menu")
+                open_menu(self.desktop, clock, clock.text, attempts=1)
+                self.desktop.x(["xdotool", "key", "Escape"])
+                wait_until(lambda: not popup_menus(self.desktop, clock), timeout=TIMEOUT, what="Esc to close the menu")
+        self.end(clock)
 
     def about_window_outer_frame(self, clock, click):
         """Opens the About window from a click; its outer frame's corner and height."""

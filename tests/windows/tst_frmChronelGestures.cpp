@@ -1,6 +1,10 @@
+#include "dialogs/frmMenu.h"
 #include "model/TickSchedule.h"
 #include "tests/support/ClockWorld.h"
+#include "tests/support/MenuChoice.h"
 #include "ui/ClockFaceLabel.h"
+
+#include <QMenu>
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -20,6 +24,9 @@ private slots:
     void rightReleaseOpensTheMenuBeforeTheFifthMove_data();
     void rightReleaseOpensTheMenuBeforeTheFifthMove();
     void dragStartsWhereTheWindowManagerPutTheWindow();
+    void everyRightClickOpensTheMenu_data();
+    void everyRightClickOpensTheMenu();
+    void dialogsFromTheMenuLeaveTheNextRightClickToIt();
     void dismissedMenuChangesNothing();
     void settingsOutcomeSavesTimesLaysOutAndCaptures();
     void endOutcomeClosesTheClock();
@@ -67,6 +74,13 @@ public:
     {
         Press(at, button, keys);
         Release(at, button, keys);
+    }
+    // A second click soon after the first, as the toolkit reports it: the
+    // press comes as a double-click of that button.
+    void QuickSecondClick(QPoint at, Qt::MouseButton button)
+    {
+        Send(QEvent::MouseButtonDblClick, at, button, button, {});
+        Release(at, button);
     }
 
 private:
@@ -196,6 +210,71 @@ void tst_frmChronelGestures::rightReleaseOpensTheMenuBeforeTheFifthMove()
     QCOMPARE(world.platform.calls, menu ? QStringList{QStringLiteral("PopupMENU")} : QStringList{capture});
     QCOMPARE(world.clock->DragCountdown, qint16(-1));
     QCOMPARE(world.clock->WindowLeft(), 80.0);
+}
+
+void tst_frmChronelGestures::everyRightClickOpensTheMenu_data()
+{
+    QTest::addColumn<bool>("quick");
+    QTest::newRow("a while after the last") << false;
+    QTest::newRow("right after the last, a double-click to the toolkit") << true;
+}
+
+void tst_frmChronelGestures::everyRightClickOpensTheMenu()
+{
+    QFETCH(bool, quick);
+    ClockWorld world;
+    Mouse mouse(world);
+    ScriptMenu(world, 0);
+    world.platform.calls.clear();
+    for (int i = 0; i < 3; ++i) {
+        if (quick && i > 0)
+            mouse.QuickSecondClick({40, 10}, Qt::RightButton);
+        else
+            mouse.Click({40, 10}, Qt::RightButton);
+        QCOMPARE(world.platform.calls.count(QStringLiteral("PopupMENU")), i + 1);
+        QCOMPARE(world.clock->DragCountdown, qint16(-1));
+    }
+    // Nothing shuts down: a quick second click of the right button is no
+    // double-click of the text.
+    QCOMPARE(world.platform.calls.filter(QStringLiteral("ExitWindows")), QStringList{});
+}
+
+// Each dialog the menu opens, opened and closed several times in a row with
+// the real menu: none leaves a popup, a grab or a modal window behind, and
+// the next right click opens the menu again.
+void tst_frmChronelGestures::dialogsFromTheMenuLeaveTheNextRightClickToIt()
+{
+    ClockWorld world;
+    Mouse mouse(world);
+    frmMenu& host = world.clock->Menu();
+    int shown = 0;
+    connect(host.MENU, &QMenu::aboutToShow, [&shown] { ++shown; });
+    // Each closed with the key that leaves it unchanged: the About window has
+    // OK alone.
+    const QList<std::pair<QString, Qt::Key>> dialogs{{QStringLiteral("機能設定"), Qt::Key_Escape},
+                                                     {QStringLiteral("時計合わせ"), Qt::Key_Escape},
+                                                     {QStringLiteral("アラーム"), Qt::Key_Escape},
+                                                     {QStringLiteral("バージョン"), Qt::Key_Return}};
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& [caption, key] : dialogs) {
+            bool opened = false;
+            ChooseLater(host, caption, [&opened, key](QWidget* dialog) {
+                opened = true;
+                QTest::keyClick(dialog, key);
+            });
+            const int before = shown;
+            mouse.Click({40, 10}, Qt::RightButton);
+            QVERIFY2(opened, qPrintable(caption));
+            QCOMPARE(shown, before + 1);
+            QCOMPARE(QApplication::activePopupWidget(), nullptr);
+            QCOMPARE(QWidget::mouseGrabber(), nullptr);
+            QCOMPARE(QApplication::activeModalWidget(), nullptr);
+            QCOMPARE(world.clock->DragCountdown, qint16(-1));
+        }
+    }
+    ChooseLater(host, QString());
+    mouse.Click({40, 10}, Qt::RightButton);
+    QCOMPARE(shown, 3 * dialogs.size() + 1);
 }
 
 void tst_frmChronelGestures::dismissedMenuChangesNothing()
