@@ -163,6 +163,8 @@ private slots:
     void fontListOpensUnderItsBoxAFewEntriesHigh();
     void hiddenShadowTakesTheTextFace();
     void previewStacksBarsOverTextOverShadow();
+    void offsetBarsStayDrawnOverThePreview_data();
+    void offsetBarsStayDrawnOverThePreview();
     void storedFaceAndStyleReachThePreview();
     void handEditedValuesAreClamped_data();
     void handEditedValuesAreClamped();
@@ -676,6 +678,43 @@ void tst_frmConfig::previewStacksBarsOverTextOverShadow()
     const QRect overlap = dialog->lblFont->geometry().intersected(dialog->lblShadow->geometry());
     QVERIFY(!overlap.isEmpty());
     QCOMPARE(dialog->picBack->childAt(overlap.center()), dialog->lblFont);
+}
+
+// What a user does before looking at the offset bars again: the font list
+// opened and closed, or a click on one of the bars, which moves the shadow.
+// The dialog as drawn afterwards shows each bar whole where it lies over the
+// preview.
+void tst_frmConfig::offsetBarsStayDrawnOverThePreview_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("font list opened and closed") << "font list";
+    QTest::newRow("click on the horizontal bar") << "scrX";
+    QTest::newRow("click on the vertical bar") << "scrY";
+}
+
+void tst_frmConfig::offsetBarsStayDrawnOverThePreview()
+{
+    QFETCH(QString, step);
+    World world;
+    const auto dialog = world.Open();
+    if (step == QStringLiteral("font list")) {
+        dialog->cmbFont->showPopup();
+        QAbstractItemView* list = dialog->cmbFont->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
+    } else {
+        QScrollBar* bar = step == QStringLiteral("scrX") ? dialog->scrX : dialog->scrY;
+        const QPoint before = ShadowOffset(*dialog);
+        ClickAt(*bar, PartOf(*bar, QStyle::SC_ScrollBarAddLine));
+        QVERIFY(ShadowOffset(*dialog) != before);
+    }
+    const QImage drawn = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QScrollBar* bar : {dialog->scrY, dialog->scrX}) {
+        QVERIFY(bar->isVisible());
+        const QImage alone = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(drawn.copy(bar->geometry()), alone);
+    }
 }
 
 // The list is searched with the clock's face, choosing each match in turn,
