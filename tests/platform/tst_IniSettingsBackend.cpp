@@ -26,6 +26,7 @@ private slots:
     void readerEscapeFormsComeBackFromASave();
     void keysThisProgramDoesNotKnowAreKept();
     void fileHoldingTheSavedTextsIsLeftAsItIs();
+    void fileKeepsItsPermissions_data();
     void fileKeepsItsPermissions();
     void leftoversOfAKilledSaveGo();
     void unwritableStoreKeepsTheOldFile_data();
@@ -392,15 +393,26 @@ void tst_IniSettingsBackend::fileHoldingTheSavedTextsIsLeftAsItIs()
     QCOMPARE(Parsed(path).values.value(QStringLiteral("Alarm/Message2")).toString(), QStringLiteral("起きて"));
 }
 
+// A save writes a new file, which starts with the owner's access alone;
+// modes it never gives show that the user's own are put back.
+void tst_IniSettingsBackend::fileKeepsItsPermissions_data()
+{
+    QTest::addColumn<QFile::Permissions>("mode");
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QTest::newRow("0600") << ownerOnly;
+    QTest::newRow("0640, the group reads") << (ownerOnly | QFile::ReadGroup);
+    QTest::newRow("0604, others read") << (ownerOnly | QFile::ReadOther);
+}
+
 void tst_IniSettingsBackend::fileKeepsItsPermissions()
 {
+    QFETCH(QFile::Permissions, mode);
     QTemporaryDir config;
     const QString path = config.filePath(QStringLiteral("Chronel32.conf"));
     Write(path, "[Font]\nSize=20\n");
-    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
-    QVERIFY(QFile::setPermissions(path, ownerOnly));
+    QVERIFY(QFile::setPermissions(path, mode));
     QVERIFY(Start(path).saved);
-    QCOMPARE(QFile::permissions(path), ownerOnly);
+    QCOMPARE(QFile::permissions(path), mode);
 }
 
 void tst_IniSettingsBackend::leftoversOfAKilledSaveGo()
