@@ -77,6 +77,10 @@ private slots:
             << QStringList{u"Beep"_s, u"ShowMessage ["_s + wake + u"] modeless"_s};
         QTest::newRow("alarm on a second other than 00 never rings")
             << Alarm({}, 0, u"07:30:15"_s, u"/snd/a.wav"_s) << u"07:30:15"_s << QStringList{};
+        QTest::newRow("alarm on a second ending in 0 but not 00 never rings")
+            << Alarm({}, 0, u"07:30:10"_s, u"/snd/a.wav"_s) << u"07:30:10"_s << QStringList{};
+        QTest::newRow("alarm on second 50 never rings")
+            << Alarm({}, 0, u"07:30:50"_s, u"/snd/a.wav"_s) << u"07:30:50"_s << QStringList{};
         QTest::newRow("another minute") << Alarm({}, 0, u"07:30:00"_s, u"/snd/a.wav"_s) << u"07:31:00"_s << QStringList{};
         QTest::newRow("time text compared exactly")
             << Alarm({}, 0, u"7:30:00"_s, u"/snd/a.wav"_s) << u"07:30:00"_s << QStringList{};
