@@ -12,6 +12,7 @@ private slots:
     void nextTickSecond();
     void msUntilTick_data();
     void msUntilTick();
+    void longestWaitOfEachFormat_data();
     void longestWaitOfEachFormat();
 };
 
@@ -100,10 +101,25 @@ void tst_TickSchedule::msUntilTick()
 }
 
 // The longest sleep: a second where the seconds show, a minute elsewhere.
+void tst_TickSchedule::longestWaitOfEachFormat_data()
+{
+    QTest::addColumn<qint16>("format");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("0 time") << qint16(0) << 60'000;
+    QTest::newRow("1 seconds") << qint16(1) << 1000;
+    QTest::newRow("2 AM/PM") << qint16(2) << 60'000;
+    QTest::newRow("3 AM/PM, seconds") << qint16(3) << 1000;
+    QTest::newRow("4 date") << qint16(4) << 60'000;
+    QTest::newRow("5 date, seconds") << qint16(5) << 1000;
+    QTest::newRow("6 date, AM/PM") << qint16(6) << 60'000;
+    QTest::newRow("7 date, AM/PM, seconds") << qint16(7) << 1000;
+}
+
 void tst_TickSchedule::longestWaitOfEachFormat()
 {
-    for (qint16 format = 0; format < 8; ++format)
-        QCOMPARE(TimerIntervalFor(format), format & FormatCode::Seconds ? 1000 : 60'000);
+    QFETCH(qint16, format);
+    QFETCH(int, interval);
+    QCOMPARE(TimerIntervalFor(format), interval);
 }
 
 QTEST_APPLESS_MAIN(tst_TickSchedule)

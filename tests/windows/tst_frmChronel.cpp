@@ -171,13 +171,21 @@ void tst_frmChronel::tickSleepsToTheNextSecondThatMatters_data()
     QTest::addColumn<QTime>("tick");
     QTest::addColumn<int>("sleep");
     QTest::addColumn<bool>("repeats"); // second by second
-    QTest::newRow("seconds shown: the next second") << QStringLiteral("5") << QTime(13, 5, 9, 10) << 1000 << true;
+    QTest::addColumn<int>("first");    // the first sleep, from 13:05:09.000
+    const int nextSecond = TickPhaseOffset;
+    const int nextMinute = 51'000 + TickPhaseOffset;
+    QTest::newRow("seconds shown: the next second")
+        << QStringLiteral("5") << QTime(13, 5, 9, 10) << 1000 << true << nextSecond;
     QTest::newRow("just off the phase: the next second")
-        << QStringLiteral("5") << QTime(13, 5, 9, 12) << 1000 << true;
+        << QStringLiteral("5") << QTime(13, 5, 9, 12) << 1000 << true << nextSecond;
     QTest::newRow("a late tick comes back to the phase")
-        << QStringLiteral("1") << QTime(13, 5, 9, 300) << 710 << false;
-    QTest::newRow("no seconds: the next minute") << QStringLiteral("4") << QTime(13, 5, 9, 10) << 51'000 << false;
-    QTest::newRow("no seconds: the hourly signal") << QStringLiteral("0") << QTime(13, 59, 50, 10) << 7000 << false;
+        << QStringLiteral("1") << QTime(13, 5, 9, 300) << 710 << false << nextSecond;
+    QTest::newRow("no seconds: the next minute")
+        << QStringLiteral("4") << QTime(13, 5, 9, 10) << 51'000 << false << nextMinute;
+    QTest::newRow("no seconds: the hourly signal")
+        << QStringLiteral("0") << QTime(13, 59, 50, 10) << 7000 << false << nextMinute;
+    QTest::newRow("AM/PM alone: the next minute")
+        << QStringLiteral("2") << QTime(13, 5, 9, 10) << 51'000 << false << nextMinute;
 }
 
 // The fake clock stands at 13:05:09.000 at the start: the first tick lies just
@@ -188,12 +196,13 @@ void tst_frmChronel::tickSleepsToTheNextSecondThatMatters()
     QFETCH(QTime, tick);
     QFETCH(int, sleep);
     QFETCH(bool, repeats);
+    QFETCH(int, first);
     ClockWorld world({{QStringLiteral("Other/Format"), format}, {QStringLiteral("Other/Signal"), QStringLiteral("1")}});
     QTimer& timer = *world.clock->timChronel;
     QVERIFY(timer.isActive());
     QVERIFY(timer.isSingleShot());
     QCOMPARE(timer.timerType(), Qt::PreciseTimer);
-    QCOMPARE(timer.interval(), format.toShort() & FormatCode::Seconds ? TickPhaseOffset : 51'000 + TickPhaseOffset);
+    QCOMPARE(timer.interval(), first);
     world.platform.SetNow(QDateTime(world.platform.now.date(), tick));
     world.clock->RedrawTick();
     QCOMPARE(timer.interval(), sleep);
