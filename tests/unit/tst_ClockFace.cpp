@@ -29,8 +29,8 @@ private slots:
     void sizingTemplate_data();
     void sizingTemplate();
     void displayCaptionAddsOneSpace();
-    void redrawOnlyWhenLastDigitChanges_data();
-    void redrawOnlyWhenLastDigitChanges();
+    void lastCharacterValue_data();
+    void lastCharacterValue();
 };
 
 namespace {
@@ -178,30 +178,27 @@ void tst_ClockFace::displayCaptionAddsOneSpace()
     QCOMPARE(DisplayCaption(QStringLiteral("07/07/月 PM 01:05:09")), QStringLiteral("07/07/月 PM 01:05:09 "));
 }
 
-void tst_ClockFace::redrawOnlyWhenLastDigitChanges_data()
+// The digit the clock compares with the one it recorded (the clock window's
+// tests show what it redraws for it).
+void tst_ClockFace::lastCharacterValue_data()
 {
-    QTest::addColumn<int>("recorded");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
-    QTest::addColumn<bool>("redraw");
-    QTest::newRow("same minute digit") << 5 << "13:15" << 5 << false;
-    QTest::newRow("next minute") << 5 << "13:16" << 6 << true;
-    QTest::newRow("seconds digit") << 8 << "13:05:09" << 9 << true;
-    QTest::newRow("first tick at 0 after start") << 0 << "13:10" << 0 << false;
-    QTest::newRow("not a digit") << 3 << "13:0x" << 0 << true;
-    QTest::newRow("trailing space") << 0 << "13:05 " << 0 << false;
-    QTest::newRow("fullwidth digit is no digit") << 0 << "13:0５" << 0 << false;
-    QTest::newRow("empty") << 0 << "" << 0 << false;
+    QTest::newRow("minute digit") << "13:15" << 5;
+    QTest::newRow("next minute") << "13:16" << 6;
+    QTest::newRow("seconds digit") << "13:05:09" << 9;
+    QTest::newRow("a zero") << "13:10" << 0;
+    QTest::newRow("not a digit") << "13:0x" << 0;
+    QTest::newRow("trailing space") << "13:05 " << 0;
+    QTest::newRow("fullwidth digit is no digit") << "13:0５" << 0;
+    QTest::newRow("empty") << "" << 0;
 }
 
-void tst_ClockFace::redrawOnlyWhenLastDigitChanges()
+void tst_ClockFace::lastCharacterValue()
 {
-    QFETCH(int, recorded);
     QFETCH(QString, text);
     QFETCH(int, value);
-    QFETCH(bool, redraw);
     QCOMPARE(LastCharacterValue(text), value);
-    QCOMPARE(LastCharacterValue(text) != recorded, redraw);
 }
 
 QTEST_APPLESS_MAIN(tst_ClockFace)

@@ -29,6 +29,8 @@ private slots:
     void tickSleepsToTheNextSecondThatMatters_data();
     void tickSleepsToTheNextSecondThatMatters();
     void redrawsOnlyWhenTheLastDigitChanges();
+    void nextMinuteRedrawsOnlyForANewLastDigit_data();
+    void nextMinuteRedrawsOnlyForANewLastDigit();
     void firstTickAfterALayoutShowsTheCurrentText();
     void tickShowsWhatTheClockReads_data();
     void tickShowsWhatTheClockReads();
@@ -236,6 +238,36 @@ void tst_frmChronel::redrawsOnlyWhenTheLastDigitChanges()
     QCOMPARE(clock.lblShadow->text(), QStringLiteral("13:05:10 "));
     QCOMPARE(clock.size(), size);
     QCOMPARE(world.platform.desktopCopies.size(), 1); // the start-up capture alone
+}
+
+// Without seconds the clock looks at the last digit of a new minute: the
+// same digit as the one recorded draws nothing, however far the time went.
+void tst_frmChronel::nextMinuteRedrawsOnlyForANewLastDigit_data()
+{
+    QTest::addColumn<QTime>("next");
+    QTest::addColumn<QString>("shown");
+    const QString unchanged = QStringLiteral("unchanged");
+    QTest::newRow("13:15 after 13:05: the same 5") << QTime(13, 15, 0) << unchanged;
+    QTest::newRow("13:16 after 13:05") << QTime(13, 16, 0) << QStringLiteral("13:16 ");
+    QTest::newRow("14:05 after 13:05: the same 5") << QTime(14, 5, 0) << unchanged;
+}
+
+void tst_frmChronel::nextMinuteRedrawsOnlyForANewLastDigit()
+{
+    QFETCH(QTime, next);
+    QFETCH(QString, shown);
+    ClockWorld world({{QStringLiteral("Other/Format"), QStringLiteral("0")}});
+    frmChronel& clock = *world.clock;
+    world.platform.SetNow(QDateTime(world.platform.now.date(), QTime(13, 5, 30)));
+    clock.RedrawTick();
+    QCOMPARE(clock.LastDigit, qint16(5));
+    QCOMPARE(clock.lblChronel->text(), QStringLiteral("13:05 "));
+    clock.lblChronel->setText(QStringLiteral("unchanged"));
+
+    world.platform.SetNow(QDateTime(world.platform.now.date(), next));
+    clock.RedrawTick();
+    QCOMPARE(clock.lblChronel->text(), shown);
+    QCOMPARE(clock.LastDigit, qint16(next.minute() % 10));
 }
 
 // The first tick after a layout draws the text even when its last digit is
