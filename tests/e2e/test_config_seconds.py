@@ -60,11 +60,19 @@ def clock_pixels(desktop, window):
 
 
 def main_thread_wakeups(process, span=WAKE_SPAN):
-    """How often the program's main thread was scheduled within `span` seconds."""
-    schedstat = Path(f"/proc/{process.pid}/task/{process.pid}/schedstat")
-    before = int(schedstat.read_text().split()[2])
+    """How often the program's main thread woke up from a wait of its own
+    within `span` seconds: its voluntary context switches, one for each
+    time it went back to waiting. Preemption by other work on a loaded
+    machine counts among the involuntary ones and is left out."""
+    status = Path(f"/proc/{process.pid}/task/{process.pid}/status")
+
+    def waits():
+        line = next(line for line in status.read_text().splitlines() if line.startswith("voluntary_ctxt_switches:"))
+        return int(line.split()[1])
+
+    before = waits()
     time.sleep(span)
-    return int(schedstat.read_text().split()[2]) - before
+    return waits() - before
 
 
 if __name__ == "__main__":
