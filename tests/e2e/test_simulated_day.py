@@ -199,14 +199,14 @@ class SimulatedDayTest(unittest.TestCase):
                     desktop.store_file().read_text().replace(f"Set{index}=1", f"Set{index}=0"))
             log = desktop.folder / "opened-waves.log"
             # Each rewrite of the file starts the clock afresh at the time it
-            # names, and it runs on from there.
+            # names, and it runs on from there. The start lies minutes before
+            # 11:30:00, which even a slow start-up on a loaded machine does
+            # not reach before the jump: the clock window is waited for far
+            # less long.
             clock_file = desktop.folder / "faketime"
-            clock_file.write_text("@2026-12-20 11:29:40\n")
-            started = time.monotonic()
+            clock_file.write_text("@2026-12-20 11:25:00\n")
             clock = desktop.start_chronel(extra_env=logged_moving_clock(log, clock_file))
             desktop.wait_for_clock(clock)
-            if time.monotonic() - started > 15:
-                self.skipTest("the clock started too late to jump before its 11:30:00 alarm")
 
             def rang(wave):
                 return any(opened == wave for _, opened in read_open_log(log))
