@@ -13,9 +13,13 @@
 
 namespace {
 
-// What the server holds for the clock at most: a minute of seconds in a
-// large face, about twice a screen's wallpaper.
-constexpr qsizetype MaxKeptBytes = qsizetype(16) << 20;
+// What the server holds for the clock at most: twice what the window's own
+// pixels take, and never less than about twice a screen's wallpaper. The
+// cells of a minute take about three quarters of the window's pixels at
+// 500 pt, and a few times them in a small face: a limit that grows with the
+// window keeps them at every size.
+constexpr qsizetype LeastKeptBytes = qsizetype(16) << 20;
+constexpr qsizetype WindowsKept = 2;
 // Where a picture shown this recently has to make room, the pictures cannot
 // hold a minute of seconds, and each second would be painted and kept anew:
 // costlier than painting alone.
@@ -87,7 +91,10 @@ bool KeptRepaints::ShowCell(const Cell& cell)
 
 bool KeptRepaints::MakeRoom(qsizetype bytes)
 {
-    while (!kept_.empty() && (kept_.size() >= MaxKept || keptBytes_ + bytes > MaxKeptBytes)) {
+    const QSize pixels = window_.size() * window_.devicePixelRatioF();
+    const qsizetype most =
+        std::max(LeastKeptBytes, WindowsKept * qsizetype(pixels.width()) * pixels.height() * qsizetype(4));
+    while (!kept_.empty() && (kept_.size() >= MaxKept || keptBytes_ + bytes > most)) {
         const auto leastRecent = std::min_element(kept_.begin(), kept_.end(), [](const auto& a, const auto& b) {
             return a.second.lastShown < b.second.lastShown;
         });
@@ -98,7 +105,7 @@ bool KeptRepaints::MakeRoom(qsizetype bytes)
         keptBytes_ -= leastRecent->second.bytes;
         kept_.erase(leastRecent);
     }
-    return bytes <= MaxKeptBytes;
+    return bytes <= most;
 }
 
 void KeptRepaints::ShowKept(Kept& kept, const QRect& rect)

@@ -207,6 +207,24 @@ private slots:
         QCOMPARE(world.face->painted, QRegion(whole));
     }
 
+    // A minute's cells in a face large enough that they outgrow what a
+    // small clock's server holds still fit beside the window's own pixels.
+    void aLargerWindowKeepsMore()
+    {
+        World world;
+        const QSize large(2400, 1000);
+        world.window.resize(large);
+        world.face->resize(large);
+        constexpr int cells = 18; // 17.3 MB, twice the window's 9.6 MB is more
+        const QRect cell(0, 0, 240, 1000);
+        for (int round = 0; round < 2; ++round) {
+            for (int n = 0; n < cells; ++n)
+                world.Show(cell, QString::number(n));
+        }
+        QCOMPARE(world.platform.picturesKept, cells);
+        QCOMPARE(world.platform.pictureShows.size(), 2 * cells);
+    }
+
     void theLeastRecentlyShownIsDroppedFirst()
     {
         World world;
