@@ -30,6 +30,10 @@ void BoundTheViewer()
     ::setrlimit(RLIMIT_AS, &memory);
     const rlimit processor{ViewerProcessorTime, ViewerProcessorTimeHard};
     ::setrlimit(RLIMIT_CPU, &processor);
+    // A viewer ended by its bounds leaves no core of hundreds of megabytes
+    // in the folder the clock started in.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     // A clock that ends without closing the viewer, killed say, takes it along.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
 }
@@ -96,7 +100,9 @@ void HelpViewer::Ended(int status, bool crashed)
 {
     if (!crashed && status == EXIT_SUCCESS)
         return; // closed by the user
-    if (crashed && (status == SIGXCPU || status == SIGKILL))
+    // SIGKILL is no sign of the processor bound: SIGXCPU, which the viewer
+    // never catches, ends it first. The kernel's memory killer sends it.
+    if (crashed && status == SIGXCPU)
         Report(QStringLiteral("ヘルプファイル %1 の表示に時間がかかりすぎるため、ヘルプビューアを終了しました。")
                    .arg(helpFile_));
     else if (!crashed && status == HelpViewerOutOfMemory)

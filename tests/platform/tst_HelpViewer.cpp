@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -352,7 +353,7 @@ QString StandIn(const QString& folder, const QString& then)
     const QString path = folder + QStringLiteral("/viewer");
     Write(path, QStringLiteral("#!/bin/sh\n"
                                "echo $$ >> '%1/started'\n"
-                               "echo \"$(ulimit -v) $(ulimit -t)\" > '%1/bounds'\n"
+                               "echo \"$(ulimit -v) $(ulimit -t) $(ulimit -c)\" > '%1/bounds'\n"
                                "%2\n")
                     .arg(folder, then)
                     .toUtf8());
@@ -413,6 +414,11 @@ void tst_HelpViewer::comesToTheFrontAndEndsWithItsOwner()
     QTemporaryDir folder;
     HelpViewer viewer(StandIn(folder.path(), QStringLiteral("while read request; do echo $request. >> '%1/raised'; done")
                                                  .arg(folder.path())));
+    // The clock itself may leave cores; its viewer may not.
+    rlimit cores = {};
+    QCOMPARE(getrlimit(RLIMIT_CORE, &cores), 0);
+    const rlimit clockCores{1 << 20, std::max<rlim_t>(cores.rlim_max, 1 << 20)};
+    setrlimit(RLIMIT_CORE, &clockCores);
     auto owner = std::make_unique<QWidget>();
     const QString started = folder.filePath(QStringLiteral("started"));
     viewer.Open(owner.get(), dir_.filePath(QStringLiteral("chronel.hlp")));
@@ -424,9 +430,11 @@ void tst_HelpViewer::comesToTheFrontAndEndsWithItsOwner()
 
     // The clock's memory and processor time are the viewer's no more.
     const QStringList bounds = Lines(folder.filePath(QStringLiteral("bounds"))).value(0).split(u' ');
-    QCOMPARE(bounds.size(), 2);
+    QCOMPARE(bounds.size(), 3);
     QVERIFY2(bounds[0].toLongLong() > 0 && bounds[0].toLongLong() <= 2ll * 1024 * 1024, qPrintable(bounds[0]));
     QVERIFY2(bounds[1].toLongLong() > 0 && bounds[1].toLongLong() <= 60, qPrintable(bounds[1]));
+    QCOMPARE(bounds[2], QStringLiteral("0"));
+    setrlimit(RLIMIT_CORE, &cores);
 
     owner.reset();
     QVERIFY(Gone(started));
@@ -441,7 +449,7 @@ void tst_HelpViewer::reportsAViewerThatEnds_data()
     QTest::addColumn<QString>("report");
     QTest::newRow("closed by the user") << "exit 0" << "";
     QTest::newRow("out of processor time") << "kill -XCPU $$" << "時間がかかりすぎる";
-    QTest::newRow("past the hard bound") << "kill -KILL $$" << "時間がかかりすぎる";
+    QTest::newRow("killed") << "kill -KILL $$" << "異常終了";
     QTest::newRow("out of memory") << "exit 3" << "メモリが多すぎる";
     QTest::newRow("crashed") << "kill -SEGV $$" << "異常終了";
     QTest::newRow("failed") << "exit 1" << "異常終了";
