@@ -79,7 +79,7 @@ void HelpViewer::Start(QWidget* owner, const QString& helpFile)
     });
     if (owner)
         QObject::connect(owner, &QObject::destroyed, process_.get(), [this] { Close(); });
-    process_->start(QIODevice::WriteOnly);
+    process_->start();
 }
 
 void HelpViewer::Close()
