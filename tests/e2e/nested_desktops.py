@@ -91,6 +91,21 @@ def xwayland_of(pid):
     return (locked[0], None) if len(locked) == 1 else None
 
 
+def _group_runs(group):
+    """Whether a process of the process group `group` still runs (a zombie
+    waiting for its parent, this test, counts as ended)."""
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            fields = (entry / "stat").read_text().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == group and fields[0] != "Z":
+            return True
+    return False
+
+
 def _locked_displays(pids):
     displays = []
     for lock in Path("/tmp").glob(".X*-lock"):
@@ -182,20 +197,24 @@ class NestedDesktop:
         return str(socket)
 
     def stop(self, desktop):
-        """Ends the compositor, its XWayland and its bus: all of its process group."""
+        """Ends the compositor, its XWayland and its bus: all of its process
+        group, also what outlives the group's first process (sway, asked to
+        end, was seen to stay on once dbus-run-session had gone)."""
         process, self._process = self._process, None
-        if process is None or process.poll() is not None:
+        if process is None:
             return
         for stop_signal, wait in ((signal.SIGTERM, GRACE), (signal.SIGKILL, HANG_GUARD)):
             try:
                 os.killpg(process.pid, stop_signal)
             except ProcessLookupError:
-                return
-            try:
-                process.wait(timeout=wait)
-                return
-            except subprocess.TimeoutExpired:
-                continue
+                break
+            deadline = time.monotonic() + wait
+            while time.monotonic() < deadline and _group_runs(process.pid):
+                process.poll()
+                time.sleep(0.05)
+            if not _group_runs(process.pid):
+                break
+        process.wait(timeout=HANG_GUARD)
 
     def set_wallpaper(self, desktop, image):
         """Shows an image of the screen's size as the desktop under the windows."""
