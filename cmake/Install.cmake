@@ -12,16 +12,14 @@
 # depends on the prefix given to `cmake --install --prefix`, which is only
 # known when the install runs: the entry is written then.
 
-include(GNUInstallDirs)
-
 set(CHRONEL_APP_ID io.github.chronel.Chronel)
 set(CHRONEL_DATA_SUBDIR ${CMAKE_INSTALL_DATADIR}/chronel)
 
 install(TARGETS chronel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The modules the program loads on first use, in a folder of its own that the
-# program's library search path names relative to its own place.
+# program's library search path names relative to its own place
+# (CHRONEL_MODULE_RPATH).
 install(TARGETS chronel-sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/chronel)
-set_target_properties(chronel PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}/chronel")
 install(FILES resources/chronel.wav resources/chronel.hlp DESTINATION ${CHRONEL_DATA_SUBDIR})
 install(FILES resources/${CHRONEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
