@@ -4,6 +4,7 @@
 #include "platform/LinuxPlatform.h"
 #include "platform/QtPlatformChoice.h"
 #include "platform/StartUpPages.h"
+#include "platform/XcbSharedMemoryChoice.h"
 #include "ui/ChronelContext.h"
 #include "ui/InterfaceLook.h"
 
@@ -30,15 +31,16 @@ void ChooseQtPlatform()
 const QString NativeWaylandLimits = QStringLiteral(
     "XWayland がないため、時計の位置を決めることも、ほかのウィンドウの下に置くこともできません");
 
-// The clock repaints a few hundred pixels a second, or a minute. Through the
-// X server's shared memory each such repaint first waits for the server to
-// confirm it has read the one before, a round trip between two threads that
-// costs the idle clock more than sending the pixels over the connection. A
-// choice the user made stays.
+// Decided by XcbSharedMemoryOff, which says why.
 void PaintOverTheConnection()
 {
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    const std::optional<QByteArray> requested = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")
+        ? std::optional<QByteArray>(qgetenv("QT_XCB_NO_MITSHM"))
+        : std::nullopt;
+    if (XcbSharedMemoryOff(requested))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    else
+        qunsetenv("QT_XCB_NO_MITSHM");
 }
 
 } // namespace
