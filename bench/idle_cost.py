@@ -2,7 +2,8 @@
 """What the clock costs while it only ticks, beside its peers.
 
 Runs side by side on one Xvfb with openbox, for the same span: xclock
--digital -update 1, conky showing seconds, the reference waker at 100 ms and
+-digital -update 1, bench/bare_qt_label (a Qt program showing one label:
+the toolkit's own floor for the first window), conky showing seconds, the reference waker at 100 ms and
 at 1000 ms (the floor any ticking program pays here), and chronel with
 format 4 (no seconds: it wakes once a minute, and for the hourly signal) and
 format 5 (a tick and a redraw every second). Prints, for each: CPU time per hour summed over all
@@ -149,23 +150,34 @@ def measure(build, seconds, settle, compositor):
         xclock_command = ["xclock", "-digital", "-update", "1"]
         watcher = build / "bench" / "first_window"
 
-        def start_chronel(code):
-            """A first start of the clock in `code`'s own folders."""
+        bare_qt_command = [str(build / "bench" / "bare_qt_label")]
+
+        def start_chronel(code, first=True):
+            """A start of the clock in `code`'s own folders: a first start,
+            whose store holds only the format and the place, so that the
+            clock writes every key; or a later one, on the store the start
+            before wrote whole."""
             home = folder / f"chronel{code}"
-            shutil.rmtree(home, ignore_errors=True)
-            (home / "config" / "Chronel32").mkdir(parents=True)
-            (home / "runtime").mkdir(mode=0o700)
-            (home / "config" / "Chronel32" / "Chronel32.conf").write_text(
-                f"[Other]\nFormat={code}\n[Start]\nTop={80 + 600 * (code - 4)}\nLeft=80\n")
-            shutil.copy(ROOT / "resources" / "chronel.wav", home / "chronel.wav")
+            if first:
+                shutil.rmtree(home, ignore_errors=True)
+                (home / "config" / "Chronel32").mkdir(parents=True)
+                (home / "runtime").mkdir(mode=0o700)
+                (home / "config" / "Chronel32" / "Chronel32.conf").write_text(
+                    f"[Other]\nFormat={code}\n[Start]\nTop={80 + 600 * (code - 4)}\nLeft=80\n")
+                shutil.copy(ROOT / "resources" / "chronel.wav", home / "chronel.wav")
             env = {**base, "XDG_CONFIG_HOME": str(home / "config"), "XDG_RUNTIME_DIR": str(home / "runtime")}
             return Run(f"chronel format {code}", [str(build / "chronel")], env, cwd=home, watcher=watcher)
 
-        alone = first_windows_alone({"xclock -digital -update 1": lambda: Run("xclock", xclock_command, base, watcher=watcher),
-                                     "chronel format 4": lambda: start_chronel(4),
-                                     "chronel format 5": lambda: start_chronel(5)})
+        alone = first_windows_alone({
+            "xclock -digital -update 1": lambda: Run("xclock", xclock_command, base, watcher=watcher),
+            "bare Qt label": lambda: Run("bare Qt label", bare_qt_command, base, watcher=watcher),
+            "chronel format 4": lambda: start_chronel(4),
+            "chronel format 4 later": lambda: start_chronel(4, first=False),
+            "chronel format 5": lambda: start_chronel(5),
+            "chronel format 5 later": lambda: start_chronel(5, first=False)})
 
         runs.append(Run("xclock -digital -update 1", xclock_command, base, watcher=watcher))
+        runs.append(Run("bare Qt label", bare_qt_command, base, watcher=watcher))
         runs.append(Run("conky (seconds)", ["conky", "-c", str(folder / "conky.conf")], base,
                         watcher=watcher, title="conky-idle-bench"))
         runs.append(Run("waker 100 ms", [str(build / "bench" / "idle_waker"), "100"], base))
@@ -203,6 +215,9 @@ def measure(build, seconds, settle, compositor):
             print(f"{run.name:28} {per_hour[run.name]:9.2f} {first_minute[run.name]:9.2f} {rss[run.name]:8.1f}"
                   f" {private[run.name]:11.1f} "
                   f"{window:>16} {window_alone:>9}")
+        print(f"{'  later start, alone':28} {'':>9} {'':>9} {'':>8} {'':>11} {'':>16}"
+              f" {alone['chronel format 4 later'] * 1000:>5.0f}/{alone['chronel format 5 later'] * 1000:.0f}"
+              "   (format 4/5)")
         xclock, floor10, floor1 = per_hour["xclock -digital -update 1"], per_hour["waker 100 ms"], per_hour["waker 1000 ms"]
         four, five = per_hour["chronel format 4"], per_hour["chronel format 5"]
         xclock_window = next(run.first_window for run in runs if run.name.startswith("xclock"))
@@ -212,10 +227,15 @@ def measure(build, seconds, settle, compositor):
         print(f"format 5 / xclock        {five / xclock:6.2f}   (target <= 1.0)")
         print(f"format 4 / 1 Hz floor    {four / floor1:6.2f}")
         print(f"format 5 / 10 Hz floor   {five / floor10:6.2f}")
-        slowest_alone = max(alone[name] for name in alone if name.startswith("chronel"))
+        bare_window = next(run.first_window for run in runs if run.name == "bare Qt label")
         print(f"first window / xclock's  {slowest_window / xclock_window:6.2f}   (target <= 1.5, the slower chronel)")
-        print(f"  each started alone     {slowest_alone / alone['xclock -digital -update 1']:6.2f}"
-              f"   (median of {ALONE_STARTS} starts each)")
+        print(f"first window / bare Qt's {slowest_window / bare_window:6.2f}   (target <= 1.15)")
+        for start in ("", " later"):
+            slowest_alone = max(alone[f"chronel format {code}{start}"] for code in (4, 5))
+            print(f"  alone, {'first' if not start else 'later'} start:"
+                  f" / xclock's {slowest_alone / alone['xclock -digital -update 1']:5.2f} (target <= 1.5),"
+                  f" / bare Qt's {slowest_alone / alone['bare Qt label']:5.2f} (target <= 1.15)"
+                  f"   (median of {ALONE_STARTS} starts each, the slower chronel)")
         print(f"largest RSS MB           {max(rss[n] for n in rss if n.startswith('chronel')):6.1f}   (target <= 24)")
         print(f"largest private MB       {max(private[n] for n in private if n.startswith('chronel')):6.1f}"
               f"   (target <= 6)")
