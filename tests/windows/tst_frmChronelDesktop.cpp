@@ -3,7 +3,10 @@
 #include "ui/ClockFaceLabel.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 // The clock on a desktop that changes: under a compositing manager it is a
 // translucent window and copies nothing; without one its copy follows a new
@@ -40,15 +43,20 @@ void Release(frmChronel& clock)
     QApplication::sendEvent(clock.lblChronel, &release);
 }
 
-// Counts the times a widget is hidden.
+// Counts the times a widget is hidden and shown; `onFirstHide` runs at the
+// first hide.
 class HideCounter : public QObject {
 public:
     int hides = 0;
+    int shows = 0;
+    std::function<void()> onFirstHide;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        hides += event->type() == QEvent::Hide;
+        if (event->type() == QEvent::Hide && hides++ == 0 && onFirstHide)
+            onFirstHide();
+        shows += event->type() == QEvent::Show;
         return false;
     }
 };
@@ -149,14 +157,32 @@ void tst_frmChronelDesktop::modeFollowsTheCompositorInPlace()
     QCOMPARE(world.platform.desktopCopies.size(), 0);
 
     world.platform.composited = false;
-    world.platform.desktopChange();
     // Not at once: the window manager may still show the translucent
-    // window's frame. Meanwhile the window stays hidden.
+    // window's frame. A look 300 ms after the translucent window went, due
+    // before the clock's own wait ends however late both come, finds no copy
+    // and the window hidden; it stays hidden until its copy shows it.
+    HideCounter events;
+    clock.installEventFilter(&events);
+    int copiesMeanwhile = -1;
+    bool shownMeanwhile = true;
+    events.onFirstHide = [&] {
+        QTimer::singleShot(300, Qt::PreciseTimer, &clock, [&] {
+            copiesMeanwhile = int(world.platform.desktopCopies.size());
+            shownMeanwhile = clock.isVisible();
+        });
+    };
+    int showsBeforeTheCopy = -1;
+    world.platform.onCopyDesktop = [&] {
+        if (showsBeforeTheCopy < 0)
+            showsBeforeTheCopy = events.shows;
+    };
+    world.platform.desktopChange();
     QTRY_VERIFY(!Translucent(clock));
-    QTest::qWait(300);
-    QVERIFY(world.platform.desktopCopies.isEmpty());
-    QVERIFY(!clock.isVisible());
     QTRY_COMPARE(world.platform.desktopCopies, (QList<QRect>{QRect(place, QSize(1024, 768))}));
+    QTRY_VERIFY(copiesMeanwhile != -1);
+    QCOMPARE(copiesMeanwhile, 0);
+    QVERIFY(!shownMeanwhile);
+    QCOMPARE(showsBeforeTheCopy, 0);
     QVERIFY(!Translucent(clock));
     QVERIFY(clock.isVisible());
     QCOMPARE(clock.pos(), place);
