@@ -3,28 +3,31 @@ keeps of it, not painted anew: it must look exactly as a freshly painted
 clock showing that second does, over a wallpaper and under a compositing
 manager alike.
 
-The wall time comes from libfaketime's file: it runs through 12:03:00 to
-12:03:03, so that the clock keeps pictures of those seconds, and then stops
-at 12:04:01 and at 12:04:02. The clock shows the second of 12:04:02 from the
-picture it kept at 12:03:02 (not the first one it kept, which a picture
-wrongly reused would also show): in the clock's own face the "4" of the
-minute is one of the digits that come closest to the seconds' strip, and it
-must be in that picture's name if any of its ink is in the strip. A clock
-started anew at 12:04:02 paints it the ordinary way; the two must agree pixel
-for pixel."""
+The wall time comes from libfaketime's file: it stands at 12:02:59 until the
+clock is up, runs through 12:03:00 to 12:03:03, so that the clock keeps
+pictures of those seconds, and then stops at 12:04:01 and at 12:04:02. The
+clock shows the second of 12:04:02 from the picture it kept at 12:03:02 (not
+the first one it kept, which a picture wrongly reused would also show): in
+the clock's own face the "4" of the minute is one of the digits that come
+closest to the seconds' strip, and it must be in that picture's name if any
+of its ink is in the strip. A clock started at 12:04:02 first paints it the
+ordinary way; the two must agree pixel for pixel. Each step waits for the
+clock to show its second, seen as a new picture of the clock on the screen."""
 
-import time
 import unittest
-from datetime import datetime, timezone
 
-from backdrop import coded_wallpaper
-from harness import clock_from_file, SCREEN_SIZE, Desktop
+from backdrop import coded_pixel, coded_wallpaper
+from harness import clock_from_file, SCREEN_SIZE, Desktop, wait_until
 from menu_desktop import client_geometry
 
-START = datetime(2026, 12, 20, 12, 3, 0, tzinfo=timezone.utc)
-# Stopped faked clocks: the next minute, then its second shown again.
+# Stopped faked clocks: before the run, the next minute, its second shown again.
+BEFORE = "2026-12-20 12:02:59"
 NEXT_MINUTE = "2026-12-20 12:04:01"
 SHOWN_AGAIN = "2026-12-20 12:04:02"
+# The run from 12:03:00, started afresh when the file names it.
+RUN = "@2026-12-20 12:03:00"
+# A bound on each wait for the clock to show a second.
+TIMEOUT = 10
 
 
 class SecondShownAgain(unittest.TestCase):
@@ -46,22 +49,42 @@ class SecondShownAgain(unittest.TestCase):
         geometry = client_geometry(self.desktop, window.id)
         return self.desktop.screenshot().area(geometry.x, geometry.y, geometry.width, geometry.height)
 
-    def test_a_second_shown_again_looks_as_when_painted(self):
-        self.fake_time.write_text(f"{round(START.timestamp() - time.time()):+d}\n")
-        clock, window = self.start_clock()
-        time.sleep(3.5)
-        # Each shown by the tick within the next second.
-        self.fake_time.write_text(NEXT_MINUTE + "\n")
-        time.sleep(1.5)
-        self.fake_time.write_text(SHOWN_AGAIN + "\n")
-        time.sleep(2)
-        again = self.shown(window)
+    def painted(self, window):
+        """The clock's picture once its text stands over the wallpaper and
+        the clock, its time stopped, shows it unchanged."""
+        def steady():
+            first = self.shown(window)
+            if all(colour == coded_pixel(*point) for point, colour in first.items()):
+                return None
+            return first if self.shown(window) == first else None
+        return wait_until(steady, timeout=TIMEOUT, what="the clock's text painted")
+
+    def next_picture(self, window, before, second):
+        return wait_until(lambda: (lambda now: now if now != before else None)(self.shown(window)),
+                          timeout=TIMEOUT, what=f"the clock to show {second}")
+
+    def stop(self, clock):
         self.desktop.signal(clock)
         self.desktop.wait_for_exit(clock)
 
+    def test_a_second_shown_again_looks_as_when_painted(self):
+        self.fake_time.write_text(SHOWN_AGAIN + "\n")
         clock, window = self.start_clock()
-        time.sleep(2)
-        painted = self.shown(window)
+        painted = self.painted(window)
+        self.stop(clock)
+
+        self.fake_time.write_text(BEFORE + "\n")
+        clock, window = self.start_clock()
+        shown = self.painted(window)
+        self.fake_time.write_text(RUN + "\n")
+        for second in range(4):
+            shown = self.next_picture(window, shown, f"12:03:0{second}")
+        self.fake_time.write_text(NEXT_MINUTE + "\n")
+        shown = self.next_picture(window, shown, "12:04:01")
+        self.fake_time.write_text(SHOWN_AGAIN + "\n")
+        self.next_picture(window, shown, "12:04:02")
+        again = self.painted(window)
+        self.stop(clock)
         self.assertEqual(len(again), len(painted), "the clock came back at another size")
         differing = [p for p in painted if again.get(p) != painted[p]]
         self.assertEqual(differing, [], f"{len(differing)} pixels differ")
