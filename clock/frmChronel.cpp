@@ -37,6 +37,12 @@ constexpr double DesignPoints = 14.25;
 constexpr quint32 DesignClockColor = 0xFFFF00;
 constexpr quint32 DesignShadowColor = 0x808000;
 
+// A part of the window of at most this many pixels is put up by one
+// picture, not cut into cells: each cell is a request to the server, and
+// sixty such pictures a minute, 128 KB each at most, are held with ease.
+// Digits are cut from about 200 pt up.
+constexpr qint64 SmallestCutPixels = qint64(1) << 15;
+
 // A window manager's move comes as a burst of events (every step of an
 // Alt+drag), a new wallpaper as two property changes and a repaint; the
 // clock follows once the burst has been over this long, ms.
@@ -241,18 +247,14 @@ void frmChronel::ForeseeMinute(const QDateTime& now)
             break;
         // A kerned "11" narrows the text, and the next second widens it
         // again: the pictures cover what the label uncovers or takes in,
-        // the label's height. Cells of their own: those of the digits keep
-        // the rows the text changes.
+        // the label's height.
         const QRect strips = InWindow(*lblChronel, *inText) | InWindow(*lblShadow, *inShadow);
         const QRect resized = InWindow(*lblChronel, Resized(textSize, lblChronel->sizeHint()))
             | InWindow(*lblShadow, Resized(shadowSize, lblShadow->sizeHint()));
         textSize = lblChronel->sizeHint();
         shadowSize = lblShadow->sizeHint();
-        std::vector<KeptRepaints::Cell> cells = Cells(strips);
-        for (KeptRepaints::Cell& cell : Cells(resized))
-            cells.push_back(std::move(cell));
         secondsAhead_->Add(caption, {.changed = strips | resized,
-                                     .cells = std::move(cells),
+                                     .cells = Cells(strips, resized),
                                      .textSize = textSize,
                                      .shadowSize = shadowSize});
     }
@@ -271,36 +273,51 @@ QRect frmChronel::InWindow(const ClockFaceLabel& label, const QRect& changed) co
     return changed.translated(label.mapTo(this, QPoint(0, 0)));
 }
 
-std::vector<KeptRepaints::Cell> frmChronel::Cells(const QRect& changed) const
+std::vector<KeptRepaints::Cell> frmChronel::Cells(const QRect& changed, const QRect& resized) const
 {
-    if (changed.isEmpty())
+    const auto cell = [this](const QRect& rect) {
+        return KeptRepaints::Cell{rect, KeptRepaints::PictureName(rect, PaintedWithin(rect))};
+    };
+    const QRect whole = changed | resized;
+    if (whole.isEmpty())
         return {};
-    QList<int> edges{changed.left(), changed.right() + 1};
-    for (const ClockFaceLabel* label : {lblShadow, lblChronel}) {
-        const QPoint origin = label->mapTo(this, QPoint(0, 0));
-        for (const int edge : label->InkEdgesWithin(changed.translated(-origin))) {
-            if (edge + origin.x() > changed.left() && edge + origin.x() <= changed.right())
-                edges << edge + origin.x();
-        }
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    // Neighbouring columns that the same runs paint are one cell.
+    if (qint64(whole.width()) * whole.height() <= SmallestCutPixels)
+        return {cell(whole)};
+    // What a new size uncovers is as high as the label; the digits' cells
+    // keep the rows the text changes, the same beside a kerned "11".
     std::vector<KeptRepaints::Cell> cells;
-    QString cellPaints;
-    for (qsizetype i = 0; i + 1 < edges.size(); ++i) {
-        const QRect columns(edges[i], changed.top(), edges[i + 1] - edges[i], changed.height());
-        QString paints = PaintedWithin(columns);
-        if (!cells.empty() && paints == cellPaints) {
-            cells.back().rect.setRight(columns.right());
+    for (const QRect& part : {changed, resized}) {
+        if (part.isEmpty())
             continue;
+        QList<int> edges{part.left(), part.right() + 1};
+        for (const ClockFaceLabel* label : {lblShadow, lblChronel}) {
+            const QPoint origin = label->mapTo(this, QPoint(0, 0));
+            for (const int edge : label->InkEdgesWithin(part.translated(-origin))) {
+                if (edge + origin.x() > part.left() && edge + origin.x() <= part.right())
+                    edges << edge + origin.x();
+            }
         }
-        if (!cells.empty())
-            cells.back().picture = KeptRepaints::PictureName(cells.back().rect, cellPaints);
-        cells.push_back({columns, {}});
-        cellPaints = std::move(paints);
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+        // Neighbouring columns that the same runs paint are one cell, and
+        // so are columns that together are too few pixels to cut.
+        QRect joined;
+        QString paintsBefore;
+        for (qsizetype i = 0; i + 1 < edges.size(); ++i) {
+            const QRect columns(edges[i], part.top(), edges[i + 1] - edges[i], part.height());
+            QString paints = PaintedWithin(columns);
+            const QRect wider = joined | columns;
+            if (!joined.isEmpty() && paints != paintsBefore
+                && qint64(wider.width()) * wider.height() > SmallestCutPixels) {
+                cells.push_back(cell(joined));
+                joined = columns;
+            } else {
+                joined = wider;
+            }
+            paintsBefore = std::move(paints);
+        }
+        cells.push_back(cell(joined));
     }
-    cells.back().picture = KeptRepaints::PictureName(cells.back().rect, cellPaints);
     return cells;
 }
 

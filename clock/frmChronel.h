@@ -122,9 +122,10 @@ private:
     static QRect Resized(const QSize& before, const QSize& after);
     // The part of the window that `changed` of `label` covers.
     QRect InWindow(const ClockFaceLabel& label, const QRect& changed) const;
-    // `changed`, a part of the window, cut into the cells that the same
-    // runs of the labels paint, each named by them.
-    std::vector<KeptRepaints::Cell> Cells(const QRect& changed) const;
+    // `changed`, a part of the window, and `resized`, what a label's new
+    // size uncovers or takes in, cut into the cells that the same runs of
+    // the labels paint, each named by them; one cell where they are small.
+    std::vector<KeptRepaints::Cell> Cells(const QRect& changed, const QRect& resized = {}) const;
     // The name of all that the labels paint within `rect` of the window.
     QString PaintedWithin(const QRect& rect) const;
     // What the seconds worked out stand beside: all that is painted where

@@ -486,7 +486,7 @@ void tst_frmChronel::secondsWorkedOutAheadShowWhatTheWindowPaints()
             QVERIFY2(now.time().second() == 0 || keptAnew, qPrintable(at));
         if (secondsStay && now > lastMinute)
             QVERIFY2(!keptAnew, qPrintable(at));
-        QVERIFY2(world.platform.pictureShows.size() > shows, qPrintable(at));
+        QCOMPARE(world.platform.pictureShows.size(), shows + 1);
         // For a second worked out ahead, the toolkit repaints nothing of
         // what a label's new size uncovers or takes in: the pictures hold it.
         const QRegion resized = labelsBefore ^ (inWindow(clock.lblChronel) + inWindow(clock.lblShadow));
@@ -507,16 +507,17 @@ void tst_frmChronel::aSecondKeepsOnlyWhatItsDigitsDidNotShowBefore_data()
 {
     QTest::addColumn<QString>("face");
     QTest::addColumn<QString>("points");
-    QTest::newRow("digits of one width") << QStringLiteral("Liberation Mono") << QStringLiteral("14");
-    QTest::newRow("the clock's own face, kerned") << QStringLiteral("Arial") << QStringLiteral("14");
-    QTest::newRow("large") << QStringLiteral("Arial") << QStringLiteral("99");
+    QTest::newRow("digits of one width") << QStringLiteral("Liberation Mono") << QStringLiteral("250");
+    QTest::newRow("the clock's own face, kerned") << QStringLiteral("Arial") << QStringLiteral("250");
+    QTest::newRow("larger") << QStringLiteral("Arial") << QStringLiteral("500");
 }
 
-// Once the units have come round in a minute, a second puts its units' digit
-// up from the pictures kept of it: what it keeps anew is what the tens
-// beside them add, as their shadow reaching in, not a picture of all it
-// changes. So what the server holds for a minute, and what each new second
-// costs, is a few digits' worth, not sixty.
+// Once the units have come round in a minute, a second of a large face puts
+// its units' digit up from the pictures kept of it: what it keeps anew is
+// what the tens beside them add, as their shadow reaching in, not a picture
+// of all it changes. So what the server holds for a minute, and what each
+// new second costs, is a few digits' worth, not sixty. (A small face puts
+// each second up by one picture: secondsWorkedOutAheadShowWhatTheWindowPaints.)
 void tst_frmChronel::aSecondKeepsOnlyWhatItsDigitsDidNotShowBefore()
 {
     QFETCH(QString, face);
