@@ -5,12 +5,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,15 +33,59 @@ QString AsTheFileHoldsIt(const QString& text)
     return QString::fromUtf8(text.toUtf8());
 }
 
-// True when a file is in the way that cannot be read: a folder, or a file
-// without read permission.
-bool UnreadableFileAt(const QString& path)
+// The file a path names, through every symbolic link on the way: a store
+// kept as a link (as dotfile managers keep it) is saved into the file it
+// points to, and the link stays. A link to a file not yet there names the
+// file to make.
+QString LinkTarget(const QString& path)
 {
-    if (!QFileInfo::exists(path))
-        return false;
-    QFile file(path);
-    return !file.open(QIODevice::ReadOnly);
+    // The kernel's own bound on links followed in one lookup.
+    constexpr int MostLinks = 40;
+    QString target = path;
+    for (int links = 0; links < MostLinks && QFileInfo(target).isSymLink(); ++links)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
 }
+
+// Whether the user may change the file: one whose write permissions are all
+// taken away was made read-only on purpose, also for root.
+bool Writable(int descriptor, const struct stat& status)
+{
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(descriptor);
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
+           && ::faccessat(AT_FDCWD, self.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+} // namespace
+
+// The store as it is on disk. Only a regular file is read, and the open does
+// not wait: a FIFO or a device at the store's path would hold the event
+// thread in open() or read() for good.
+IniSettingsBackend::Contents IniSettingsBackend::Read(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    Contents contents;
+    if (descriptor < 0) {
+        contents.readable = errno == ENOENT;
+        return contents;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        contents.readable = true;
+        contents.writable = Writable(descriptor, status);
+        // QSettings opens what it reads by name: the name of the descriptor
+        // is the regular file just checked, whatever the path names by now.
+        // It is read before the descriptor closes.
+        const QSettings file(QStringLiteral("/proc/self/fd/%1").arg(descriptor), QSettings::IniFormat);
+        contents.wellFormed = file.status() == QSettings::NoError;
+        for (const QString& key : file.allKeys())
+            contents.values.insert(key, file.value(key));
+    }
+    ::close(descriptor);
+    return contents;
+}
+
+namespace {
 
 // A save that was killed leaves its temporary files behind. Only one instance
 // runs, so whatever is there is left over.
@@ -66,13 +114,14 @@ std::optional<QStringList> WriteWithQSettings(const QString& path, const QMap<QS
     return keys;
 }
 
-// True when the file, as QSettings has read it, holds each text as it stands.
-bool HoldsEveryText(const QSettings& file, const QHash<QString, QString>& texts)
+// True when the values, read from a well-formed file, hold each text as it
+// stands.
+bool HoldsEveryText(bool wellFormed, const QMap<QString, QVariant>& values, const QHash<QString, QString>& texts)
 {
-    if (file.status() != QSettings::NoError)
+    if (!wellFormed)
         return false;
     for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
-        if (file.value(text.key()) != QVariant(*text))
+        if (values.value(text.key()) != QVariant(*text))
             return false;
     }
     return true;
@@ -94,13 +143,16 @@ bool ReadsBackWhole(const QString& path, const QStringList& keys, const QHash<QS
     const QSettings file(path, QSettings::IniFormat);
     QStringList found = file.allKeys();
     found.sort();
-    return found == keys && HoldsEveryText(file, texts);
+    QMap<QString, QVariant> values;
+    for (const QString& key : found)
+        values.insert(key, file.value(key));
+    return found == keys && HoldsEveryText(file.status() == QSettings::NoError, values, texts);
 }
 
 } // namespace
 
 IniSettingsBackend::IniSettingsBackend(const QString& filePath)
-    : filePath_(filePath), file_(filePath, QSettings::IniFormat)
+    : filePath_(filePath), loaded_(Read(LinkTarget(filePath)).values)
 {
 }
 
@@ -116,7 +168,7 @@ QString IniSettingsBackend::get(const QString& section, const QString& key, cons
     const QString path = PathOf(section, key);
     if (const auto saved = saved_.constFind(path); saved != saved_.cend())
         return *saved;
-    const QVariant value = file_.value(path);
+    const QVariant value = loaded_.value(path);
     // An unquoted comma in a hand-edited value makes the INI reader split it
     // into a list; the user meant one text.
     if (value.typeId() == QMetaType::QStringList)
@@ -137,31 +189,33 @@ bool IniSettingsBackend::commit()
 {
     if (saved_.isEmpty())
         return true;
+    const QString target = LinkTarget(filePath_);
+    // Keys the program does not know, as the file holds them now: a key
+    // added by hand while the clock runs survives its next save.
+    const Contents current = Read(target);
     // What it holds may come back once it can be read again.
-    if (UnreadableFileAt(filePath_))
+    if (!current.readable)
         return false;
-    if (!QDir().mkpath(QFileInfo(filePath_).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return false;
     // No lock file of our own: only one instance runs, and the rename keeps
     // the file whole even between two writers.
-    const QString savingPrefix = filePath_ + QStringLiteral(".saving");
+    const QString savingPrefix = target + QStringLiteral(".saving");
     RemoveLeftoversOf(savingPrefix);
-
-    // Keys the program does not know, as the file holds them now: a key
-    // added by hand while the clock runs survives its next save.
-    file_.sync();
     // A file that already holds what is saved stays as it is: the save that
     // follows every load waits for no disk once the first start has written
     // the file, and a file edited by hand keeps its layout and comments.
-    if (HoldsEveryText(file_, saved_))
+    if (HoldsEveryText(current.wellFormed, current.values, saved_))
         return true;
+    if (!current.writable)
+        return false;
+
     QMap<QString, QVariant> contents;
-    for (const QString& key : file_.allKeys()) {
+    for (auto value = current.values.cbegin(); value != current.values.cend(); ++value) {
         // A line "=x" in a section without a name lists a key without one,
         // which QSettings can neither read nor set.
-        if (QString(key).remove(QLatin1Char('/')).isEmpty())
-            continue;
-        contents.insert(key, file_.value(key));
+        if (!QString(value.key()).remove(QLatin1Char('/')).isEmpty())
+            contents.insert(value.key(), *value);
     }
     for (auto text = saved_.cbegin(); text != saved_.cend(); ++text)
         contents.insert(text.key(), *text);
@@ -181,7 +235,7 @@ bool IniSettingsBackend::commit()
     if (!ReadsBackWhole(checked.fileName(), *keys, saved_))
         return false;
     // The file keeps the permissions the user gave it.
-    if (QFileInfo::exists(filePath_))
-        QFile::setPermissions(checked.fileName(), QFile::permissions(filePath_));
-    return std::rename(QFile::encodeName(checked.fileName()), QFile::encodeName(filePath_)) == 0;
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(checked.fileName(), QFile::permissions(target));
+    return std::rename(QFile::encodeName(checked.fileName()), QFile::encodeName(target)) == 0;
 }

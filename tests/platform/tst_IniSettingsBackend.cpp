@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 class tst_IniSettingsBackend : public QObject {
@@ -29,6 +30,8 @@ private slots:
     void fileKeepsItsPermissions_data();
     void fileKeepsItsPermissions();
     void leftoversOfAKilledSaveGo();
+    void linkedStoreIsSavedIntoItsTarget_data();
+    void linkedStoreIsSavedIntoItsTarget();
     void unwritableStoreKeepsTheOldFile_data();
     void unwritableStoreKeepsTheOldFile();
 };
@@ -432,6 +435,53 @@ void tst_IniSettingsBackend::leftoversOfAKilledSaveGo()
              (QStringList{QStringLiteral("Chronel32.conf"), QStringLiteral("notes.txt")}));
 }
 
+// Dotfile managers keep the store as a link into a folder of their own: the
+// saves reach the user's own file, and the link stays.
+void tst_IniSettingsBackend::linkedStoreIsSavedIntoItsTarget_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("absolute link") << "absolute";
+    QTest::newRow("relative link") << "relative";
+    QTest::newRow("link to a link") << "chain";
+}
+
+void tst_IniSettingsBackend::linkedStoreIsSavedIntoItsTarget()
+{
+    QFETCH(QString, link);
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("dotfiles")));
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("config")));
+    const QString target = home.filePath(QStringLiteral("dotfiles/chronel.conf"));
+    const QString path = home.filePath(QStringLiteral("config/Chronel32.conf"));
+    Write(target, "[Font]\nSize=20\n");
+    if (link == u"absolute") {
+        QVERIFY(QFile::link(target, path));
+    } else if (link == u"relative") {
+        QVERIFY(::symlink("../dotfiles/chronel.conf", QFile::encodeName(path).constData()) == 0);
+    } else {
+        QVERIFY(QFile::link(target, home.filePath(QStringLiteral("dotfiles/current.conf"))));
+        QVERIFY(QFile::link(home.filePath(QStringLiteral("dotfiles/current.conf")), path));
+    }
+    const QStringList dotfiles = QDir(home.filePath(QStringLiteral("dotfiles"))).entryList(QDir::Files | QDir::Hidden | QDir::System);
+
+    {
+        Start start(path);
+        QVERIFY(start.saved);
+        QCOMPARE(start.settings.FontSize, 20);
+        QCOMPARE(Parsed(target).values.size(), KeyCount());
+        start.settings.AlarmMessage[3] = QStringLiteral("ゴミの日");
+        QVERIFY(start.store.SaveSettings(start.settings, start.window));
+    }
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(QFileInfo(path).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+    QCOMPARE(Parsed(target).values.value(QStringLiteral("Alarm/Message3")).toString(), QStringLiteral("ゴミの日"));
+    QCOMPARE(Start(path).settings.AlarmMessage[3], QStringLiteral("ゴミの日"));
+    // Nothing is left beside the link or the file.
+    QCOMPARE(QDir(home.filePath(QStringLiteral("config"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("Chronel32.conf")});
+    QCOMPARE(QDir(home.filePath(QStringLiteral("dotfiles"))).entryList(QDir::Files | QDir::Hidden | QDir::System), dotfiles);
+}
+
 void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("obstacle");
@@ -445,6 +495,10 @@ void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile_data()
     QTest::newRow("full disk at the end of a line") << "full disk at the end of a line" << true;
     QTest::newRow("unreadable file") << "unreadable file" << false;
     QTest::newRow("file replaced by a folder") << "folder" << false;
+    // A FIFO would hold the reader in open() until a writer came.
+    QTest::newRow("file replaced by a FIFO") << "fifo" << false;
+    // Made so by the user: what it holds is read, and it is not replaced.
+    QTest::newRow("read-only file") << "read-only file" << true;
 }
 
 void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile()
@@ -464,6 +518,9 @@ void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile()
     }
     const QByteArray old = Contents(path);
     QVERIFY(old.contains("Size=20\n"));
+    // A clock already running when the store is spoiled.
+    std::optional<Start> running;
+    running.emplace(path);
 
     const FileModesEnforced modes;
     std::optional<FileSizeLimit> limit;
@@ -479,10 +536,17 @@ void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile()
     } else if (obstacle == QLatin1String("unreadable file")) {
         QVERIFY(QFile::setPermissions(path, {}));
         QVERIFY2(!QFile(path).open(QIODevice::ReadOnly), "file modes are not enforced for this process");
+    } else if (obstacle == QLatin1String("read-only file")) {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else if (obstacle == QLatin1String("fifo")) {
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".old")));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     } else {
         QVERIFY(QFile::rename(path, path + QStringLiteral(".old")));
         QVERIFY(QDir().mkdir(path));
     }
+    running->settings.FontSize = 31;
+    QVERIFY(!running->store.SaveSettings(running->settings, running->window));
 
     {
         Start next(path);
@@ -501,6 +565,9 @@ void tst_IniSettingsBackend::unwritableStoreKeepsTheOldFile()
     if (obstacle == QLatin1String("folder")) {
         QVERIFY(QFileInfo(path).isDir());
         QVERIFY(QDir(path).isEmpty());
+    } else if (obstacle == QLatin1String("fifo")) {
+        struct stat status {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode));
     } else {
         QCOMPARE(Contents(path), old);
     }
