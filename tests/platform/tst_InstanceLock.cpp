@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +29,9 @@ private slots:
     void withoutAUsableRuntimeFolderTheUsersOwnFolderServes();
     void aFolderTheUserDoesNotOwnAloneIsNotUsed_data();
     void aFolderTheUserDoesNotOwnAloneIsNotUsed();
+    void aLockFileThatCannotBeHadStillLetsOneRun_data();
+    void aLockFileThatCannotBeHadStillLetsOneRun();
+    void theSocketNameOfAnotherUserDoesNotStopTheClock();
 
 private:
     QString OwnFolder() const { return temp_->filePath(QStringLiteral("chronel-%1").arg(::geteuid())); }
@@ -45,6 +52,20 @@ bool OwnerOnly(const QString& folder)
     struct stat info = {};
     return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
            && (info.st_mode & 0777) == 0700;
+}
+
+// Fills the folder's file system: in a mount namespace of the test's own, a
+// file system of one inode, which the folder itself takes, is mounted on
+// it. Nothing outside this process sees it. False where the process may not
+// mount.
+bool NoFreeInodesIn(const QString& folder)
+{
+    static const bool ownMounts =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ownMounts
+           && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                      "nr_inodes=1,size=64k,mode=0700")
+                  == 0;
 }
 
 } // namespace
@@ -156,8 +177,8 @@ void tst_InstanceLock::withoutAUsableRuntimeFolderTheUsersOwnFolderServes()
 }
 
 // With no usable runtime folder, a folder of the user's name in the
-// temporary folder that someone else made or can change is not trusted: the
-// clock starts, without a lock, and puts nothing there.
+// temporary folder that someone else made or can change is not trusted:
+// nothing is put there, and the lock that needs no file lets one clock run.
 void tst_InstanceLock::aFolderTheUserDoesNotOwnAloneIsNotUsed_data()
 {
     QTest::addColumn<QString>("own");
@@ -189,8 +210,81 @@ void tst_InstanceLock::aFolderTheUserDoesNotOwnAloneIsNotUsed()
     InstanceLock first;
     QVERIFY(!first.PreviousInstance());
     InstanceLock second;
-    QVERIFY(!second.PreviousInstance());
+    QVERIFY(second.PreviousInstance());
     QVERIFY(QDir(inside).isEmpty());
+}
+
+// Each row leaves a lock file that cannot be opened or locked, or one that
+// is taken away under the running clock: a second clock is still refused,
+// and the next one starts once the first has ended.
+void tst_InstanceLock::aLockFileThatCannotBeHadStillLetsOneRun_data()
+{
+    QTest::addColumn<QString>("spoilt");
+    QTest::newRow("the lock file is a folder") << "folder";
+    QTest::newRow("the lock file is a link") << "link";
+    QTest::newRow("the runtime folder has no free inodes") << "inodes";
+    QTest::newRow("no runtime folder and no temporary folder") << "nowhere";
+    QTest::newRow("the lock file removed while the clock runs") << "removed";
+}
+
+void tst_InstanceLock::aLockFileThatCannotBeHadStillLetsOneRun()
+{
+    QFETCH(QString, spoilt);
+    const QString lock = runtime_->filePath(QStringLiteral("chronel.lock"));
+    if (spoilt == u"folder") {
+        QVERIFY(QDir().mkdir(lock));
+    } else if (spoilt == u"link") {
+        QFile target(temp_->filePath(QStringLiteral("elsewhere")));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(target.fileName(), lock));
+    } else if (spoilt == u"inodes") {
+        if (!NoFreeInodesIn(runtime_->path()))
+            QSKIP("this process may not mount a file system of its own");
+    } else if (spoilt == u"nowhere") {
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(temp_->filePath(QStringLiteral("missing"))));
+        QCOMPARE(InstanceLock::LockPath(), QString());
+    }
+
+    std::optional<InstanceLock> first(std::in_place);
+    QVERIFY(!first->PreviousInstance());
+    if (spoilt == u"removed")
+        QVERIFY(QFile::remove(lock));
+    InstanceLock second;
+    QVERIFY(second.PreviousInstance());
+    first.reset();
+    InstanceLock next;
+    QVERIFY(!next.PreviousInstance());
+    if (spoilt == u"inodes")
+        QVERIFY(::umount2(QFile::encodeName(runtime_->path()).constData(), MNT_DETACH) == 0);
+}
+
+// Abstract socket names are open to every user: another user who takes the
+// clock's name first keeps no clock from starting, and the lock file still
+// refuses a second one.
+void tst_InstanceLock::theSocketNameOfAnotherUserDoesNotStopTheClock()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can act as another user");
+    QProcess squatter;
+    const QString bind = QStringLiteral(
+        "import os, socket, sys\n"
+        "s = socket.socket(socket.AF_UNIX)\n"
+        "os.setgid(%1); os.setuid(%1)\n"
+        "s.bind(b'\\0' + sys.argv[1].encode())\n"
+        "s.listen(1)\n"
+        "print('bound', flush=True)\n"
+        "sys.stdin.read()\n").arg(Nobody);
+    squatter.start(QStringLiteral("python3"), {QStringLiteral("-c"), bind, QString::fromLatin1(InstanceLock::SocketName())});
+    QVERIFY(squatter.waitForReadyRead());
+    QCOMPARE(squatter.readAll(), QByteArray("bound\n"));
+
+    InstanceLock first;
+    QVERIFY(!first.PreviousInstance());
+    InstanceLock second;
+    QVERIFY(second.PreviousInstance());
+    squatter.closeWriteChannel();
+    QVERIFY(squatter.waitForFinished());
 }
 
 QTEST_GUILESS_MAIN(tst_InstanceLock)
