@@ -16,7 +16,7 @@ std::vector<StoreKey> AllKeys()
          IntegerKey{SettingsField(&Settings::FontSize), FromWindow{&ClockWindowState::ClockFontSize},
                     Shown{1, LargestFontPoints}}},
         {font, QStringLiteral("Name"),
-         TextKey{SettingsField(&Settings::FontName), FromWindow{&ClockWindowState::ClockFontName}}},
+         TextKey{SettingsField(&Settings::FontName), FromWindow{&ClockWindowState::ClockFontName}, LongestFontName}},
         {font, QStringLiteral("Color"),
          NumberKey{SettingsField(&Settings::FontColor), FromWindow{&ClockWindowState::ClockFontColor}}},
         {font, QStringLiteral("ShadowColor"),
@@ -33,11 +33,11 @@ std::vector<StoreKey> AllKeys()
             {alarm, name("Set"), IntegerKey{SettingsField(&Settings::AlarmSet, i), first ? 1 : 0}},
             {alarm, name("Time"),
              TextKey{SettingsField(&Settings::AlarmTime, i),
-                     first ? QStringLiteral("11:55:00") : QStringLiteral("12:00:00")}},
+                     first ? QStringLiteral("11:55:00") : QStringLiteral("12:00:00"), LongestAlarmTime}},
             {alarm, name("Message"),
              TextKey{SettingsField(&Settings::AlarmMessage, i),
-                     first ? QStringLiteral("お昼になりま～す！！") : QString()}},
-            {alarm, name("Wave"), TextKey{SettingsField(&Settings::AlarmWave, i), QString()}},
+                     first ? QStringLiteral("お昼になりま～す！！") : QString(), LongestAlarmMessage}},
+            {alarm, name("Wave"), TextKey{SettingsField(&Settings::AlarmWave, i), QString(), LongestFilePath}},
         });
     }
 

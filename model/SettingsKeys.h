@@ -100,10 +100,25 @@ struct NumberKey {
     KeyDefault<double> fallback;
 };
 
+// The longest texts, in UTF-16 code units, that the windows take from the
+// store. A longer text can only have been edited in by hand, and the toolkit
+// would lay it out on the event thread for as long as it takes (a 10 MB font
+// name kept fontconfig busy for minutes before any window showed): it is
+// held to its key's default, as the other values the windows cannot show.
+// No installed font family has a name near 255 characters.
+constexpr qsizetype LongestFontName = 255;
+// The alarm dialog writes "hh:mm:ss".
+constexpr qsizetype LongestAlarmTime = 255;
+// As much as a Windows text box held.
+constexpr qsizetype LongestAlarmMessage = 32767;
+// A path the file system can hold (PATH_MAX bytes).
+constexpr qsizetype LongestFilePath = 4096;
+
 // A text, written as it is.
 struct TextKey {
     SettingsField<QString> field;
     KeyDefault<QString> fallback;
+    qsizetype longest;
 };
 
 // An edge of the clock window in twips, written as a single-precision number

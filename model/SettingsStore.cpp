@@ -67,7 +67,11 @@ void SettingsStore::Load(const StoreKey& key, Settings& s, ClockWindowState& win
                        const double fallback = k.fallback.Of(window);
                        k.field.In(s) = number(fallback).value_or(fallback);
                    },
-                   [&](const TextKey& k) { k.field.In(s) = stored(k.fallback.Of(window)); },
+                   [&](const TextKey& k) {
+                       const QString fallback = k.fallback.Of(window);
+                       const QString text = stored(fallback);
+                       k.field.In(s) = text.size() <= k.longest ? text : fallback;
+                   },
                    [&](const WindowEdgeKey& k) { (window.*k.moveEdge)(single(k.fallback)); },
                    [&](const ShadowPixelsKey& k) {
                        const double twipsPerPixel = TwipsPerPixel(k.axis);

@@ -236,8 +236,11 @@ void tst_IniSettingsBackend::damagedFileLoads_data()
     QTest::newRow("70000 for a 16-bit field") << QByteArray("[Other]\n3D=70000\n") << "Other/3D" << "1";
     QTest::newRow("70000 pixels of shadow") << QByteArray("[Start]\nShadowX=70000\n") << "Start/ShadowX" << "2";
     QTest::newRow("1 MB number") << "[Font]\nSize=" + QByteArray(1 << 20, '7') + "\n" << "Font/Size" << "14";
+    QTest::newRow("longest message") << "[Alarm]\nMessage3=" + QByteArray(32767, 'm') + "\n" << "Alarm/Message3"
+                                     << QString(32767, QLatin1Char('m'));
+    // More than the windows take: the key's default.
     QTest::newRow("1 MB text") << "[Alarm]\nMessage3=" + QByteArray(1 << 20, 'm') + "\n" << "Alarm/Message3"
-                               << QString(1 << 20, QLatin1Char('m'));
+                               << QString();
     QTest::newRow("invalid UTF-8") << QByteArray("[Alarm]\nMessage0=ab\xff\xfe" "cd\n") << "Alarm/Message0"
                                    << QStringLiteral("ab\uFFFD\uFFFDcd");
     QTest::newRow("unquoted commas") << QByteArray("[Alarm]\nMessage1=Hello, world\n") << "Alarm/Message1"

@@ -32,7 +32,8 @@ void tst_IniSettingsBackendKill::killDuringSaveLeavesAWholeFile()
     QVERIFY2(QFileInfo(saver).isExecutable(), qPrintable(saver));
     QTemporaryDir config;
     const QString path = config.filePath(QStringLiteral("Chronel32/Chronel32.conf"));
-    const QString large(200000, QChar(u'鐘'));
+    // As the saver writes it: the longest message the windows take.
+    const QString large(32767, QChar(u'鐘'));
 
     // The moments of the kills are random; a failing run is replayed with
     // the seed it printed.
@@ -61,12 +62,14 @@ void tst_IniSettingsBackendKill::killDuringSaveLeavesAWholeFile()
         QCOMPARE(file.status(), QSettings::NoError);
         QCOMPARE(file.allKeys().size(), KeyCount());
         // One whole set of values: the message and the size come from the same save.
-        const QString message = file.value(QStringLiteral("Alarm/Message1")).toString();
         const QString size = file.value(QStringLiteral("Font/Size")).toString();
-        if (message.isEmpty())
-            QCOMPARE(size, QStringLiteral("14"));
-        else
-            QVERIFY2(message == large && size == QLatin1String("20"), "a mixture of two saves");
+        for (const char* key : {"Alarm/Message1", "Alarm/Message2", "Alarm/Message3", "Alarm/Message4"}) {
+            const QString message = file.value(QLatin1String(key)).toString();
+            if (message.isEmpty())
+                QCOMPARE(size, QStringLiteral("14"));
+            else
+                QVERIFY2(message == large && size == QLatin1String("20"), "a mixture of two saves");
+        }
         QFile::remove(copy);
     }
 }

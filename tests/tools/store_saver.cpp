@@ -1,9 +1,11 @@
 // Saves the settings to the INI store named on the command line over and over,
 // until it is killed. Passes alternate between two sets of values of very
 // different size, so that a kill can land anywhere in a write: the defaults
-// (no message for alarm 1, size 14) and a long message with size 20. Prints
+// (no messages for alarms 1 to 4, size 14) and the longest messages the
+// store gives the windows (some 400 KB together) with size 20. Prints
 // "ready" once the save at the end of loading is done.
 
+#include "model/SettingsKeys.h"
 #include "model/SettingsStore.h"
 #include "platform/IniSettingsBackend.h"
 #include "tests/support/DesignClockWindow.h"
@@ -26,10 +28,11 @@ int main(int argc, char* argv[])
     std::printf("ready\n");
     std::fflush(stdout);
 
-    const QString large(200000, QChar(u'鐘'));
+    const QString large(LongestAlarmMessage, QChar(u'鐘'));
     for (int pass = 0;; ++pass) {
         const bool big = pass % 2 == 1;
-        settings.AlarmMessage[1] = big ? large : QString();
+        for (std::size_t alarm = 1; alarm < AlarmCount; ++alarm)
+            settings.AlarmMessage[alarm] = big ? large : QString();
         settings.FontSize = big ? 20 : 14;
         store.SaveSettings(settings, window);
     }

@@ -136,6 +136,12 @@ void tst_SettingsStore::storedTextsConvert_data()
     QTest::newRow("ShadowX 0 kept") << "Start/ShadowX" << "0" << "0";
     QTest::newRow("ShadowY 12 kept") << "Start/ShadowY" << "12" << "12";
     QTest::newRow("ShadowX 2000 kept") << "Start/ShadowX" << "2000" << "2000";
+    QTest::newRow("font name of 255 characters kept") << "Font/Name" << QString(255, u'フ') << QString(255, u'フ');
+    QTest::newRow("time of 255 characters kept") << "Alarm/Time4" << QString(255, u'9') << QString(255, u'9');
+    QTest::newRow("message of 32767 characters kept")
+        << "Alarm/Message1" << QString(32767, u'鐘') << QString(32767, u'鐘');
+    QTest::newRow("sound path of 4096 characters kept")
+        << "Alarm/Wave2" << QString(4096, u'w') << QString(4096, u'w');
 }
 
 void tst_SettingsStore::storedTextsConvert()
@@ -245,6 +251,11 @@ void tst_SettingsStore::unusableTextTakesTheKeysDefault_data()
     QTest::newRow("Left beyond single precision") << "Start/Left" << "1e39";
     QTest::newRow("ShadowX beyond 16 bits of twips") << "Start/ShadowX" << "3000";
     QTest::newRow("ShadowY empty") << "Start/ShadowY" << "";
+    QTest::newRow("font name of 10 MB") << "Font/Name" << QString(10 << 20, u'x');
+    QTest::newRow("font name of 256 characters") << "Font/Name" << QString(256, u'フ');
+    QTest::newRow("time of 256 characters") << "Alarm/Time0" << QString(256, u'9');
+    QTest::newRow("message of 32768 characters") << "Alarm/Message0" << QString(32768, u'鐘');
+    QTest::newRow("sound path of 4097 characters") << "Alarm/Wave4" << QString(4097, u'w');
 }
 
 void tst_SettingsStore::unusableTextTakesTheKeysDefault()
