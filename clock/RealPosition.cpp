@@ -48,7 +48,7 @@ bool frmChronel::AdoptRealPosition()
 void frmChronel::SaveSettings()
 {
     AdoptRealPosition();
-    store_.SaveSettings(context_.settings, *this);
+    TellIfUnsaved(store_.SaveSettings(context_.settings, *this));
 }
 
 // A clock wholly off every screen (stored where a monitor was unplugged

@@ -30,6 +30,8 @@
 namespace {
 
 const QString SecondInstanceMessage = QStringLiteral("Chronel は、既に起動されています");
+const QString UnsavedSettingsMessage =
+    QStringLiteral("設定を保存できません。設定ファイルに書き込めないため、変更した設定は次の起動に残りません。");
 
 // Design face and size of both labels, replaced by the settings at start-up.
 const QString DesignFace = QStringLiteral("Arial");
@@ -122,7 +124,7 @@ bool frmChronel::Load()
     SignalWavePath = companions + QStringLiteral("chronel.wav");
     lblChronel->move(0, 0);
     picChronel->move(0, 0);
-    store_.LoadSettings(context_.settings, *this);
+    TellIfUnsaved(store_.LoadSettings(context_.settings, *this));
     ApplyAppearance();
     // Every second from the start on is checked, also the one the start
     // falls in, which the first tick may lie after.
@@ -388,6 +390,17 @@ void frmChronel::PlanTick(const QDateTime& now)
 qint64 frmChronel::CheckedThrough(qint64 second) const
 {
     return std::max(lastChecked_, std::min(quietThrough_, second));
+}
+
+// A store that cannot be written (made read-only, no regular file, a full
+// disk) is told once a run, without waiting for the user: every later save
+// would only say it again, and a closing clock has no one to tell.
+void frmChronel::TellIfUnsaved(bool saved)
+{
+    if (saved || toldUnsaved_ || closing_)
+        return;
+    toldUnsaved_ = true;
+    context_.platform.ShowNotice(nullptr, UnsavedSettingsMessage);
 }
 
 void frmChronel::ApplySettingsChanged()

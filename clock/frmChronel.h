@@ -146,6 +146,7 @@ private:
     void ApplyGeometry();
     // Saves the settings with the place where the window really stands.
     void SaveSettings();
+    void TellIfUnsaved(bool saved);
     // Takes the window's real place as Left and Top; true when it differed.
     bool AdoptRealPosition();
     // Moves a clock that no screen shows to the default place; true then.
@@ -198,6 +199,7 @@ private:
     qint64 shownUnit_ = 0;
     bool watchingJumps_ = false;
     bool closing_ = false;
+    bool toldUnsaved_ = false; // a save failed, and the user was told
     bool releaseEndsDoubleClick_ = false;
     bool movedSincePress_ = false; // the window followed a drag
     // Twips. Design values until the settings place the window.

@@ -58,7 +58,7 @@ void frmChronel::lblChronel_MouseUp(qint16 button, qint16, float x, float)
         // The new place is kept at once: should the X server go away, the
         // program is ended without its closing save.
         if (movedSincePress_)
-            store_.SaveSettings(context_.settings, *this);
+            TellIfUnsaved(store_.SaveSettings(context_.settings, *this));
     }
     DragCountdown = -1;
     ResumeFollowing();

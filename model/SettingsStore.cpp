@@ -95,12 +95,12 @@ QString SettingsStore::Text(const StoreKey& key, const Settings& s, const ClockW
                       key.value);
 }
 
-void SettingsStore::LoadSettings(Settings& s, ClockWindowState& window)
+bool SettingsStore::LoadSettings(Settings& s, ClockWindowState& window)
 {
     for (const StoreKey& key : StoreKeys())
         Load(key, s, window);
     // After the first start the store holds every key.
-    SaveSettings(s, window);
+    return SaveSettings(s, window);
 }
 
 bool SettingsStore::SaveSettings(const Settings& s, const ClockWindowState& window)

@@ -20,7 +20,8 @@ public:
     // Fills every field of settings, moves the window to its stored place and
     // writes the whole set back, so that the store holds every key afterwards.
     // A stored text that is no usable value for its key takes the key's default.
-    void LoadSettings(Settings& settings, ClockWindowState& window);
+    // Returns whether the write-back reached the store (SaveSettings).
+    bool LoadSettings(Settings& settings, ClockWindowState& window);
 
     // Writes every key. Returns false when the store could not be written; the
     // previous contents then stay as they were.

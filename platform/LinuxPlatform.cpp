@@ -63,6 +63,11 @@ MessageBoxResult LinuxPlatform::MessageBox(QWidget* parent, const QString& text,
     return ::MessageBox(parent, text, style, title);
 }
 
+void LinuxPlatform::ShowNotice(QWidget* parent, const QString& text)
+{
+    ::ShowNotice(parent, text);
+}
+
 // The local time with the offset from UTC in force at that instant: one
 // reading of the clock and one conversion. A time in Qt's local time spec
 // would look the offset up again each time it is turned into seconds since

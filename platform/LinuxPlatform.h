@@ -34,6 +34,7 @@ public:
     std::unique_ptr<KeptPicture> KeepPicture(QWidget& window, const QImage& image) override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
+    void ShowNotice(QWidget* parent, const QString& text) override;
     QDateTime Now() override;
     void SetTime(const QString& timeText, std::function<void(SetClockResult)> answered) override;
     void SetDate(const QString& dateText, std::function<void(SetClockResult)> answered) override;

@@ -141,6 +141,10 @@ public:
                                         MessageBoxStyle style = MessageBoxStyle::OkOnly,
                                         const QString& title = QString()) = 0;
 
+    // A message box with the exclamation icon and OK that returns at once:
+    // nothing waits for it to be dismissed. It goes with its parent.
+    virtual void ShowNotice(QWidget* parent, const QString& text) = 0;
+
     // The current local date and time: the one reading of the system clock.
     // Its time and date texts are built from it (TimeText, DateText), so
     // that both come from the same instant.

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The title of a message box whose caller gives none.
+const QString ApplicationTitle = QStringLiteral("Chronel");
+
 // 0x00BBGGRR (red in the low byte) and QRgb (0xAARRGGBB) hold the same three
 // bytes in opposite orders: swapping them converts either way.
 quint32 SwapRedAndBlue(quint32 color)
@@ -47,7 +50,7 @@ quint32 ShowColor(QWidget* parent, quint32 color)
 
 MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style, const QString& title)
 {
-    const QString shownTitle = title.isEmpty() ? QStringLiteral("Chronel") : title;
+    const QString shownTitle = title.isEmpty() ? ApplicationTitle : title;
     if (style == MessageBoxStyle::YesNoQuestion) {
         QMessageBox box(QMessageBox::Question, shownTitle, text, QMessageBox::Yes | QMessageBox::No, parent);
         box.setTextFormat(Qt::PlainText);
@@ -63,4 +66,13 @@ MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyl
     box.setDefaultButton(ok);
     box.exec();
     return box.clickedButton() == ok ? MessageBoxResult::Ok : MessageBoxResult::Closed;
+}
+
+void ShowNotice(QWidget* parent, const QString& text)
+{
+    auto* box = new OkMessageBox(QMessageBox::Warning, ApplicationTitle, text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }

@@ -17,3 +17,7 @@ quint32 ShowColor(QWidget* parent, quint32 color);
 // dismissed it, or Esc or the title bar. Style 36 asks a question with はい
 // and いいえ instead, and tells which was chosen.
 MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style, const QString& title);
+
+// The message box with the exclamation icon and OK, shown without waiting
+// for it: it deletes itself when dismissed, or goes with its parent.
+void ShowNotice(QWidget* parent, const QString& text);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -103,6 +104,38 @@ private slots:
         QCOMPARE(shownTitle, expectedTitle);
         QCOMPARE(shownIcon, expectedIcon);
         QCOMPARE(result, expected);
+    }
+
+    // The notice returns before anyone answers it, and goes once dismissed.
+    void noticeShowsWithoutWaiting_data()
+    {
+        QTest::addColumn<QString>("dismiss");
+        QTest::newRow("OK button") << "click";
+        QTest::newRow("Esc") << "escape";
+        QTest::newRow("title bar") << "close";
+    }
+
+    void noticeShowsWithoutWaiting()
+    {
+        QFETCH(QString, dismiss);
+        ShowNotice(nullptr, QStringLiteral("設定を保存できません"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QPointer<QMessageBox> box;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<QMessageBox*>(window); shown && shown->isVisible())
+                box = shown;
+        }
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("設定を保存できません"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Chronel"));
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        if (dismiss == QLatin1String("click"))
+            box->buttons().constFirst()->click();
+        else if (dismiss == QLatin1String("escape"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->close();
+        QTRY_VERIFY(!box);
     }
 };
 

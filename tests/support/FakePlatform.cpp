@@ -87,6 +87,11 @@ MessageBoxResult FakePlatform::MessageBox(QWidget*, const QString& text, Message
     return messageBoxAnswers.isEmpty() ? MessageBoxResult::Ok : messageBoxAnswers.takeFirst();
 }
 
+void FakePlatform::ShowNotice(QWidget*, const QString& text)
+{
+    calls << QStringLiteral("ShowNotice %1").arg(text);
+}
+
 QDateTime FakePlatform::Now()
 {
     const QDateTime read = now;

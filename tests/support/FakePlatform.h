@@ -26,6 +26,7 @@ public:
     std::unique_ptr<KeptPicture> KeepPicture(QWidget& window, const QImage& image) override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
+    void ShowNotice(QWidget* parent, const QString& text) override;
     QDateTime Now() override;
     void SetTime(const QString& timeText, std::function<void(SetClockResult)> answered) override;
     void SetDate(const QString& dateText, std::function<void(SetClockResult)> answered) override;
@@ -51,7 +52,7 @@ public:
     void SetNow(const QDateTime& now);
 
     // Every call to the outside, e.g. "PlaySoundFile /a.wav", "Beep",
-    // "ExitWindows 1", "SetMousePointer 13", "MessageBox text", in order.
+    // "ExitWindows 1", "SetMousePointer 13", "MessageBox text", "ShowNotice text", in order.
     QStringList calls;
 
     QDateTime now;

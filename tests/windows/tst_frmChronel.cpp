@@ -23,6 +23,8 @@ class tst_frmChronel : public QObject {
 private slots:
     void firstStartSavesEveryKeyAndPlacesTheWindow();
     void secondInstanceLeavesTheStoreAlone();
+    void anUnsavedStoreIsToldOnceWithoutWaiting_data();
+    void anUnsavedStoreIsToldOnceWithoutWaiting();
     void windowIsLabelPlusShadow_data();
     void windowIsLabelPlusShadow();
     void appearanceReachesTheLabels();
@@ -101,6 +103,40 @@ void tst_frmChronel::secondInstanceLeavesTheStoreAlone()
     QVERIFY(platform.store.saveOrder.isEmpty());
     QCOMPARE(platform.store.commits, 0);
     QVERIFY(!clock.isVisible());
+}
+
+void tst_frmChronel::anUnsavedStoreIsToldOnceWithoutWaiting_data()
+{
+    QTest::addColumn<bool>("savesAtStart");
+    QTest::addColumn<bool>("savesLater");
+    QTest::addColumn<int>("noticesAtStart");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("a store that takes every save") << true << true << 0 << 0;
+    QTest::newRow("a store that cannot be written from the start") << false << false << 1 << 1;
+    QTest::newRow("a store that can no longer be written") << true << false << 0 << 1;
+}
+
+void tst_frmChronel::anUnsavedStoreIsToldOnceWithoutWaiting()
+{
+    QFETCH(bool, savesAtStart);
+    QFETCH(bool, savesLater);
+    QFETCH(int, noticesAtStart);
+    QFETCH(int, notices);
+    const QString notice = QStringLiteral(
+        "ShowNotice 設定を保存できません。設定ファイルに書き込めないため、変更した設定は次の起動に残りません。");
+    FakePlatform platform;
+    platform.store.commitSucceeds = savesAtStart;
+    ChronelContext context(platform);
+    frmChronel clock(context);
+    QVERIFY(clock.Load());
+    QCOMPARE(platform.calls.count(notice), noticesAtStart);
+    platform.store.commitSucceeds = savesLater;
+    for (int menuCycle = 0; menuCycle < 3; ++menuCycle)
+        clock.ApplySettingsChanged();
+    clock.Unload();
+    QCOMPARE(platform.calls.count(notice), notices);
+    // Nothing waits for the user: no modal message box.
+    QVERIFY(platform.calls.filter(QStringLiteral("MessageBox")).isEmpty());
 }
 
 void tst_frmChronel::windowIsLabelPlusShadow_data()
