@@ -276,8 +276,9 @@ void tst_InstanceLock::theSocketNameOfAnotherUserDoesNotStopTheClock()
         "print('bound', flush=True)\n"
         "sys.stdin.read()\n").arg(Nobody);
     squatter.start(QStringLiteral("python3"), {QStringLiteral("-c"), bind, QString::fromLatin1(InstanceLock::SocketName())});
-    QVERIFY(squatter.waitForReadyRead());
-    QCOMPARE(squatter.readAll(), QByteArray("bound\n"));
+    while (!squatter.canReadLine())
+        QVERIFY(squatter.waitForReadyRead());
+    QCOMPARE(squatter.readLine(), QByteArray("bound\n"));
 
     InstanceLock first;
     QVERIFY(!first.PreviousInstance());
