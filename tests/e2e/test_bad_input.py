@@ -22,7 +22,8 @@ class BadInput(unittest.TestCase):
             garbage = desktop.start_folder / "garbage.wav"
             garbage.write_bytes(os.urandom(64 * 1024))
             injection = f"{desktop.start_folder}/x\\n\\\"'$(touch {marker})`touch {marker}`;touch {marker}.wav"
-            waves = ["/" + "a" * 99_999, injection, str(fifo), "/dev/zero", str(garbage)]
+            # The longest path the store gives the windows, no file name could be as long.
+            waves = ["/" + "a" * 4095, injection, str(fifo), "/dev/zero", str(garbage)]
 
             store = desktop.store_file()
             store.parent.mkdir(parents=True)
@@ -59,9 +60,10 @@ class BadInput(unittest.TestCase):
     def test_hand_edited_extremes_leave_the_clock_usable(self):
         with Desktop() as desktop:
             # A font far too large, a shadow that would leave no window, and
-            # a message far wider than any window can be.
+            # a message far wider than any window can be (the longest the
+            # store gives the windows).
             desktop.seed_store("[Font]\nSize=32767\n[Start]\nShadowX=-2000\n"
-                               "[Alarm]\nMessage0=" + "m" * 100_000 + "\n")
+                               "[Alarm]\nMessage0=" + "m" * 32_767 + "\n")
             clock = desktop.start_chronel(faketime="@2026-12-20 11:54:58")
             window = desktop.wait_for_clock(clock)
             _, _, width, height = window.geometry()
