@@ -46,6 +46,24 @@ class SingleInstance(unittest.TestCase):
             after_kill = desktop.start_chronel()
             desktop.wait_for_clock(after_kill)
 
+    def test_a_lock_file_that_cannot_be_had_still_refuses_a_second_clock(self):
+        for spoilt in ("folder", "link"):
+            with self.subTest(spoilt), Desktop() as desktop:
+                lock = desktop.runtime / "chronel.lock"
+                if spoilt == "folder":
+                    lock.mkdir()
+                else:
+                    lock.symlink_to(desktop.folder / "elsewhere")
+                first = desktop.start_chronel()
+                desktop.wait_for_clock(first)
+
+                second = desktop.start_chronel()
+                box = wait_until(lambda: desktop.windows_of(second), timeout=15, what="the message box")[0]
+                self.assertIsNone(desktop.clock_window(second))
+                desktop.x(["xdotool", "windowactivate", "--sync", box.id, "key", "--clearmodifiers", "Return"])
+                self.assertEqual(desktop.wait_for_exit(second), 0)
+                self.assertIsNone(first.poll())
+
 
 if __name__ == "__main__":
     unittest.main()
