@@ -2,6 +2,7 @@
 
 #include "platform/MapPlacedWindow.h"
 #include "platform/UnplacingWindowManagers.h"
+#include "platform/DesktopStateKeeper.h"
 #include "platform/Xcb.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,25 @@ QByteArray WindowManagerName(xcb_connection_t* connection)
                       xcb_get_property_value_length(name.get()));
 }
 
+// Takes WM_TAKE_FOCUS out of the window's WM_PROTOCOLS, which Qt puts in
+// whatever the window's input hint says: a window manager that sees it
+// offers the focus to the window, and KWin, refusing the focus to a window
+// that starts without the user's action, marks it as demanding attention.
+void RefuseFocusOffers(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
+    const auto reply = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, protocols, XCB_ATOM_ATOM, 0, 32), nullptr));
+    if (!reply || reply->format != 32)
+        return;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(xcb_atom_t));
+    std::vector<xcb_atom_t> kept(atoms, atoms + count);
+    std::erase(kept, Atom(connection, "WM_TAKE_FOCUS"));
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(kept.size()), kept.data());
+}
+
 // The frame around a decorated window of the program that is on the screen.
 QMargins FrameOfShownWindow()
 {
@@ -157,18 +178,26 @@ QPoint WindowPosition(const QWidget& window)
     return QPoint(qRound(corner->dst_x / ratio), qRound(corner->dst_y / ratio));
 }
 
-// A desktop widget among windows, as each window manager was seen to honour
-// it (the desktop matrix of the end-to-end tests measures them):
-// - a normal (utility) window with _NET_WM_STATE_BELOW, not the desktop or
-//   dock type: a desktop window falls under a desktop-icons window, and a
-//   dock stands above applications on some window managers;
-// - _NET_WM_STATE_STICKY and _NET_WM_DESKTOP 0xFFFFFFFF: window managers
-//   heed one or the other for "every workspace";
+// A desktop widget among windows, as the window managers of the desktop
+// matrix (the end-to-end tests) were seen to honour it:
+// - a utility window with _NET_WM_STATE_BELOW, not of the desktop or dock
+//   type: a desktop window may fall under a desktop-icons window, and a dock
+//   stands above applications on some window managers. Every one tried
+//   (openbox, xfwm4, KWin, mutter) keeps it below normal windows, also when
+//   a click raises it within its layer;
+// - _NET_WM_DESKTOP 0xFFFFFFFF (openbox, xfwm4, mutter) and
+//   _NET_WM_STATE_STICKY; KWin puts the window on one workspace at its map
+//   all the same, and is asked again once it is mapped (DesktopStateKeeper);
 // - _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER;
-// - no shadow: compositors draw none around a window that draws its own
-//   frame (_GTK_FRAME_EXTENTS, here of none), picom also for
-//   _COMPTON_SHADOW 0; a full _NET_WM_WINDOW_OPACITY keeps picom from
-//   dimming the clock as an inactive window.
+// - no focus: WM_HINTS input off (the clock's Qt::WindowDoesNotAcceptFocus)
+//   and no WM_TAKE_FOCUS, so that no window manager offers it the focus.
+//   KWin and mutter still mark it as demanding attention when it appears
+//   under the focused window; the keeper takes the mark back;
+// - no shadow: an empty _GTK_FRAME_EXTENTS, which picom's shipped
+//   configuration excludes from shadows (picom 9 ignores _COMPTON_SHADOW);
+//   KWin, mutter and xfwm4 draw none around a frameless translucent window
+//   anyway. A full _NET_WM_WINDOW_OPACITY keeps picom from dimming the
+//   clock as an inactive window.
 // - outside the management (override-redirect) of XWayland's window managers
 //   of sway and weston, which honour none of it and would not let the clock
 //   place itself (WindowManagerUnplacesWidgets says what each did);
@@ -192,7 +221,6 @@ void KeepOnDesktop(QWidget& window)
     };
     cardinals("_NET_WM_DESKTOP", {AllWorkspaces});
     cardinals("_GTK_FRAME_EXTENTS", {0, 0, 0, 0});
-    cardinals("_COMPTON_SHADOW", {0});
     cardinals("_NET_WM_WINDOW_OPACITY", {FullOpacity});
     // Read at the next map, as the states are.
     const QByteArray manager = WindowManagerName(connection);
@@ -202,4 +230,9 @@ void KeepOnDesktop(QWidget& window)
     }
     if (WindowManagerPlacesOnlyAtMap(manager))
         MapPlacedWindow::Follow(window);
+    RefuseFocusOffers(connection, id);
+    auto* keeper = window.findChild<DesktopStateKeeper*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!keeper)
+        keeper = new DesktopStateKeeper(window, {states.begin(), states.end()});
+    keeper->Rearm();
 }

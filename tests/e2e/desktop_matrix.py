@@ -18,6 +18,7 @@ import sys
 import unittest
 
 from backdrop import coded_pixel, coded_wallpaper, wait_until_clock_shows
+from desktop_window import show_desktop_window
 from desktops import DESKTOPS, DesktopUnavailable
 from harness import TWIPS_PER_PIXEL, Desktop, Window, wait_until
 from menu_desktop import TIMEOUT, Clock, Geometry, client_geometry, drag, focused_window, popup_menus
@@ -35,6 +36,14 @@ EARLY_IN_A_MINUTE = "@2026-12-31 18:40:05"
 PANEL_HEIGHT = 40
 
 unavailable = []
+
+
+def show_wallpaper(desktop, image, clients):
+    """The wallpaper as the root's pixmap and in a desktop-icons window over
+    it, which the clock must stand above: KWin and mutter paint no root
+    pixmap."""
+    desktop.set_wallpaper(image)
+    show_desktop_window(desktop, image, clients)
 
 
 def place(left, top):
@@ -57,7 +66,10 @@ class ClockOnTheDesktop(unittest.TestCase):
         self.addCleanup(KIND.stop, self.desktop)
         self.clients = {**self.desktop.env, "DISPLAY": display}
         wallpaper = coded_wallpaper(self.desktop.folder, self.desktop.screen_size)
-        getattr(KIND, "set_wallpaper", lambda desktop, image: desktop.set_wallpaper(image))(self.desktop, wallpaper)
+        if hasattr(KIND, "set_wallpaper"):
+            KIND.set_wallpaper(self.desktop, wallpaper)
+        else:
+            show_wallpaper(self.desktop, wallpaper, self.clients)
         # The windows are on the desktop's display from here on; pointer
         # input and screenshots stay on the X server's own.
         self.desktop.env["DISPLAY"] = display
@@ -122,6 +134,7 @@ class ClockOnTheDesktop(unittest.TestCase):
         process, clock = self.start_clock(place(cover_at.x - 60, cover_at.y + 40))
         self.assert_covered(clock, cover, "the window over the clock that started under it")
         self.assertEqual(focused_window(self.desktop), cover.id, "the clock took the focus at start")
+        self.assertNotIn("_NET_WM_STATE_DEMANDS_ATTENTION", clock.net_wm_state())
 
         at = self.where(clock)
         text = (at[0] + 10, at[1] + client_geometry(self.desktop, clock.id).height // 2)
@@ -138,11 +151,12 @@ class ClockOnTheDesktop(unittest.TestCase):
     def test_the_clock_stays_on_the_screen_on_every_workspace_and_out_of_task_lists(self):
         if not KIND.workspaces:
             self.skipTest(f"{KIND.name} has no workspaces")
-        process, clock = self.start_clock(place(300, 200))
-        wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the clock", timeout=TIMEOUT)
+        # A user's desktop has its workspaces before the clock starts.
         self.desktop.x(["xdotool", "set_num_desktops", "2"])
         wait_until(lambda: int(self.desktop.x(["xdotool", "get_num_desktops"])) >= 2, timeout=TIMEOUT,
                    what="a second workspace")
+        process, clock = self.start_clock(place(300, 200))
+        wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the clock", timeout=TIMEOUT)
         self.desktop.x(["xdotool", "set_desktop", "1"])
         wait_until(lambda: self.desktop.x(["xdotool", "get_desktop"]).strip() == "1", timeout=TIMEOUT,
                    what="the switch to the second workspace")

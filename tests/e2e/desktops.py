@@ -51,7 +51,7 @@ class X11Desktop:
     beside it."""
     name: str
     window_manager: list
-    compositor: list = None
+    compositor: object = None  # its command, or a function of the Desktop that gives it
     workspaces: bool = True
     composited: bool = False
     # Settings the window manager reads at start: (gsettings schema, key, value).
@@ -60,7 +60,8 @@ class X11Desktop:
     _processes: list = field(default_factory=list)
 
     def start(self, desktop):
-        for command in (self.window_manager, self.compositor):
+        compositor = self.compositor(desktop) if callable(self.compositor) else self.compositor
+        for command in (self.window_manager, compositor):
             if command and not shutil.which(command[0]):
                 raise DesktopUnavailable(f"{command[0]} is not installed")
             missing = [part for part in command or () if part.startswith("/") and not Path(part).exists()]
@@ -76,8 +77,8 @@ class X11Desktop:
         except (RuntimeError, AssertionError) as error:
             raise DesktopUnavailable(f"{self.window_manager[0]} did not start: {error}") from None
         # A window manager that composites by itself owns _NET_WM_CM_S0 soon after it starts.
-        if self.compositor:
-            self._processes.append(desktop.start_compositor(self.compositor))
+        if compositor:
+            self._processes.append(desktop.start_compositor(compositor))
         elif self.composited:
             try:
                 wait_until(desktop.compositor_runs, timeout=30, what=f"{self.name} to composite the screen")
@@ -90,14 +91,30 @@ class X11Desktop:
         self._processes.clear()
 
 
+PICOM_SAMPLE = Path("/usr/share/doc/picom/examples/picom.sample.conf")
+
+
+def debian_picom(desktop):
+    """picom with the configuration Debian ships as its sample: shadows,
+    fading, inactive windows dimmed. Only its vsync is off: Xvfb has no
+    vertical blank to wait for, and picom then fails to start now and then."""
+    if not PICOM_SAMPLE.exists():
+        return ["picom", "--config", str(PICOM_SAMPLE)]
+    config = desktop.folder / "picom.conf"
+    config.write_text(PICOM_SAMPLE.read_text().replace("vsync = true;", "vsync = false;"))
+    return ["picom", "--config", str(config)]
+
+
 def _kinds():
     kinds = [
         X11Desktop("openbox", ["openbox", "--sm-disable"]),
-        # picom as Debian ships its configuration: shadows, fading, inactive windows dimmed.
-        X11Desktop("openbox-picom", ["openbox", "--sm-disable"],
-                   compositor=["picom", "--config", "/usr/share/doc/picom/examples/picom.sample.conf"],
-                   composited=True),
+        X11Desktop("openbox-picom", ["openbox", "--sm-disable"], compositor=debian_picom, composited=True),
+        # xcompmgr as it starts without options: no shadows. With -c it draws
+        # one around every window but docks (-C), whatever the window asks.
+        X11Desktop("openbox-xcompmgr", ["openbox", "--sm-disable"], compositor=["xcompmgr"], composited=True),
         X11Desktop("xfwm4", ["xfwm4", "--compositor=on", "--sm-client-disable"], composited=True),
+        X11Desktop("kwin_x11", ["kwin_x11", "--replace"], composited=True),
+        X11Desktop("mutter", ["mutter", "--x11", "--replace", "--sm-disable"], composited=True),
     ]
     try:
         from nested_desktops import DESKTOPS as nested

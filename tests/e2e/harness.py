@@ -347,7 +347,7 @@ class Desktop(contextlib.ExitStack):
         """Starts a compositing manager, xcompmgr unless told another, and
         waits until it composites the screen; its process."""
         self._xcompmgr = self._spawn(command[0], list(command))
-        wait_until(self.compositor_runs, timeout=10, what=f"{command[0]} to take the screen")
+        wait_until(self.compositor_runs, timeout=30, what=f"{command[0]} to take the screen")
         return self._xcompmgr
 
     def stop_compositor(self):
