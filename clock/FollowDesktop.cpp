@@ -48,9 +48,9 @@ void frmChronel::FollowDesktop()
         return;
     }
     // A clock whose own place no screen shows any more (its monitor was taken
-    // away) goes to the default place, whatever the window manager did with
-    // the window meanwhile; otherwise the place where it stands is its own.
-    if (KeepReachable() || AdoptRealPosition() || desktopChanged_) {
+    // away) waits at the default place for it; otherwise the place where it
+    // stands is its own.
+    if (FollowScreens() || AdoptRealPosition() || desktopChanged_) {
         if (!liveDesktop_)
             CaptureBackdrop();
     }

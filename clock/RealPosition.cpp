@@ -7,6 +7,7 @@
 #include "clock/frmChronel.h"
 
 #include "model/SettingsKeys.h"
+#include "model/WorkAreaPlace.h"
 #include "ui/ChronelContext.h"
 
 #include <QMoveEvent>
@@ -48,23 +49,72 @@ bool frmChronel::AdoptRealPosition()
 void frmChronel::SaveSettings()
 {
     AdoptRealPosition();
-    TellIfUnsaved(store_.SaveSettings(context_.settings, *this));
+    if (!placeAway_) {
+        TellIfUnsaved(store_.SaveSettings(context_.settings, *this));
+        return;
+    }
+    // The clock's own place is on a monitor that is gone for now.
+    const QPointF shown(left_, top_);
+    left_ = placeAway_->x();
+    top_ = placeAway_->y();
+    const bool saved = store_.SaveSettings(context_.settings, *this);
+    left_ = shown.x();
+    top_ = shown.y();
+    TellIfUnsaved(saved);
 }
 
-// A clock wholly off every screen (stored where a monitor was unplugged
-// since, a hand-edited store, or standing on a monitor taken away while it
-// runs) could never be reached again: it has no title bar and no taskbar
-// entry. It goes to the default place on the primary screen instead. A clock
-// that shows any part of itself stays where it was put.
-bool frmChronel::KeepReachable()
+bool frmChronel::ScreensShow(double left, double top) const
 {
-    const QRect placed = twips_.Rect(left_, top_, width_, height_);
+    const QRect placed = twips_.Rect(left, top, width_, height_);
     const QList<QRect> screens = context_.platform.ScreenAreas();
-    if (std::any_of(screens.begin(), screens.end(), [&](const QRect& screen) { return screen.intersects(placed); }))
-        return false;
-    const QRect primary = screens.value(0);
+    return std::any_of(screens.begin(), screens.end(), [&](const QRect& screen) { return screen.intersects(placed); });
+}
+
+void frmChronel::MoveToDefaultPlace()
+{
+    const QRect primary = context_.platform.ScreenAreas().value(0);
     left_ = twips_.FromX(primary.x()) + DefaultWindowEdge;
     top_ = twips_.FromY(primary.y()) + DefaultWindowEdge;
     ApplyGeometry();
+}
+
+// A clock wholly off every screen (stored where a monitor was unplugged
+// since, or by a hand-edited store) could never be reached again: it has no
+// title bar and no taskbar entry. It goes to the default place on the
+// primary screen instead. One that a panel hides wholly (the default place
+// under a top panel) goes to the nearest place where all of it is clear of
+// the panels. A clock that shows any part of itself stays where it was put.
+bool frmChronel::KeepReachable()
+{
+    const bool offScreen = !ScreensShow(left_, top_);
+    if (offScreen)
+        MoveToDefaultPlace();
+    const auto inside = PlaceInWorkArea(twips_.Rect(left_, top_, width_, height_), context_.platform.WorkAreas());
+    if (!inside)
+        return offScreen;
+    left_ = twips_.FromX(inside->x());
+    top_ = twips_.FromY(inside->y());
+    ApplyGeometry();
+    return true;
+}
+
+// A monitor taken away with the clock on it: the clock is shown at the
+// default place on the primary screen, whatever the window manager did with
+// the window meanwhile, but its own place is kept, saved as it was, and
+// taken again when a screen shows it once more (the monitor came back).
+bool frmChronel::FollowScreens()
+{
+    if (placeAway_ && ScreensShow(placeAway_->x(), placeAway_->y())) {
+        left_ = placeAway_->x();
+        top_ = placeAway_->y();
+        placeAway_.reset();
+        ApplyGeometry();
+        return true;
+    }
+    if (ScreensShow(left_, top_))
+        return false;
+    if (!placeAway_)
+        placeAway_ = QPointF(left_, top_);
+    MoveToDefaultPlace();
     return true;
 }

@@ -477,14 +477,18 @@ double frmChronel::WindowLeft() const
     return left_;
 }
 
+// A place given to the clock (a drag) is its own from then on, also while
+// it waits for a monitor that went away.
 void frmChronel::SetWindowTop(double twips)
 {
+    placeAway_.reset();
     top_ = twips;
     ApplyGeometry();
 }
 
 void frmChronel::SetWindowLeft(double twips)
 {
+    placeAway_.reset();
     left_ = twips;
     ApplyGeometry();
 }

@@ -8,11 +8,13 @@
 #include "ui/ClockWindow.h"
 #include "ui/Twips.h"
 
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BackdropSurface;
@@ -149,8 +151,15 @@ private:
     void TellIfUnsaved(bool saved);
     // Takes the window's real place as Left and Top; true when it differed.
     bool AdoptRealPosition();
-    // Moves a clock that no screen shows to the default place; true then.
+    // Moves a clock that no screen shows to the default place, and one that
+    // the panels hide wholly clear of them; true then.
     bool KeepReachable();
+    // Follows the monitors: away from one that went, back when it returns;
+    // true when the clock moved.
+    bool FollowScreens();
+    // Whether any screen shows some part of the clock at that place, twips.
+    bool ScreensShow(double left, double top) const;
+    void MoveToDefaultPlace();
     // What follows a change of the desktop or a move by the window manager:
     // the mode is the one the desktop allows, the place is the real one, and
     // without a compositing manager the copy is taken again.
@@ -205,6 +214,9 @@ private:
     // Twips. Design values until the settings place the window.
     double left_ = 1275;
     double top_ = 1590;
+    // The clock's own place, twips, while the monitor that showed it is gone
+    // and the clock stands elsewhere.
+    std::optional<QPointF> placeAway_;
     double width_ = 2235;
     double height_ = 1200;
 };

@@ -96,6 +96,11 @@ QList<QRect> LinuxPlatform::ScreenAreas()
     return ::ScreenAreas();
 }
 
+QList<QRect> LinuxPlatform::WorkAreas()
+{
+    return ::WorkAreas();
+}
+
 double LinuxPlatform::TwipsPerPixelX()
 {
     return ::TwipsPerPixelX();

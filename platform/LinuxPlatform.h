@@ -39,6 +39,7 @@ public:
     void SetTime(const QString& timeText, std::function<void(SetClockResult)> answered) override;
     void SetDate(const QString& dateText, std::function<void(SetClockResult)> answered) override;
     QList<QRect> ScreenAreas() override;
+    QList<QRect> WorkAreas() override;
     double TwipsPerPixelX() override;
     double TwipsPerPixelY() override;
     QStringList ScreenFonts() override;

@@ -165,6 +165,11 @@ public:
     // first. Empty without a screen.
     virtual QList<QRect> ScreenAreas() = 0;
 
+    // The part of each screen of ScreenAreas, in its order, that the
+    // desktop's panels leave to windows (on X11 _NET_WORKAREA, which the
+    // window manager works out from the panels' struts), in pixels.
+    virtual QList<QRect> WorkAreas() = 0;
+
     // Twips per screen pixel: 1440 / logical DPI (15 at 96 DPI).
     virtual double TwipsPerPixelX() = 0;
     virtual double TwipsPerPixelY() = 0;

@@ -106,17 +106,33 @@ QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden)
     return copy;
 }
 
-QList<QRect> ScreenAreas()
+namespace {
+
+// An area of each screen, the primary's first.
+QList<QRect> EachScreen(QRect (QScreen::*area)() const)
 {
     const QScreen* primary = PrimaryScreen();
     if (!primary)
         return {};
-    QList<QRect> areas{primary->geometry()};
+    QList<QRect> areas{(primary->*area)()};
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen != primary)
-            areas << screen->geometry();
+            areas << (screen->*area)();
     }
     return areas;
+}
+
+} // namespace
+
+QList<QRect> ScreenAreas()
+{
+    return EachScreen(&QScreen::geometry);
+}
+
+QList<QRect> WorkAreas()
+{
+    // Qt's available geometry on X11 is the screen within _NET_WORKAREA.
+    return EachScreen(&QScreen::availableGeometry);
 }
 
 double TwipsPerPixelX()

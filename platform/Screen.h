@@ -22,6 +22,10 @@ QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden);
 // Every screen's area in pixels of the desktop, the primary screen first.
 QList<QRect> ScreenAreas();
 
+// The part of each screen, in the order of ScreenAreas, that panels leave to
+// windows, in pixels.
+QList<QRect> WorkAreas();
+
 // 1440 / logical DPI; 15 (96 DPI) without a screen.
 double TwipsPerPixelX();
 double TwipsPerPixelY();

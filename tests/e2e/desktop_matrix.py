@@ -18,10 +18,11 @@ import sys
 import unittest
 
 from backdrop import coded_pixel, coded_wallpaper, wait_until_clock_shows
-from desktop_window import show_desktop_window
+from desktop_window import show_desktop_window, show_top_panel
 from desktops import DESKTOPS, DesktopUnavailable
 from harness import TWIPS_PER_PIXEL, Desktop, Window, wait_until
-from menu_desktop import TIMEOUT, Clock, Geometry, client_geometry, drag, focused_window, popup_menus
+from menu_desktop import (SETTINGS, TIMEOUT, Clock, Geometry, choose, client_geometry, drag, focused_window, open_menu,
+                          popup_menus, settings_dialog)
 
 SKIPPED = 77
 KIND = DESKTOPS[os.environ.get("CHRONEL_DESKTOP", "openbox")]
@@ -50,7 +51,8 @@ def place(left, top):
     return f"[Start]\nLeft={left * TWIPS_PER_PIXEL}\nTop={top * TWIPS_PER_PIXEL}\n"
 
 
-class ClockOnTheDesktop(unittest.TestCase):
+class DesktopCase(unittest.TestCase):
+    """A desktop of the kind under test, with the coded wallpaper."""
     screen_size = (1024, 768)
     monitors = ()
 
@@ -125,7 +127,11 @@ class ClockOnTheDesktop(unittest.TestCase):
             raise AssertionError(f"{what}: the clock shows through at "
                                  f"{[p for p, colour in area().items() if colour != COVER][:5]}") from None
 
-    # -- the checks ----------------------------------------------------------
+    def where_it_stands(self, clock, at, what):
+        wait_until(lambda: self.where(clock) == at, timeout=TIMEOUT, what=f"the clock {what} at {at}")
+
+
+class ClockOnTheDesktop(DesktopCase):
 
     def test_the_clock_stays_below_a_window_over_it_and_takes_no_focus(self):
         cover = self.open_window(200, 150, 300, 200)
@@ -173,6 +179,12 @@ class ClockOnTheDesktop(unittest.TestCase):
         wait_until(lambda: self.where(clock) == (420, 280), timeout=TIMEOUT, what="the clock where it was dragged")
         self.assertEqual(self.stop_clock(process), (420, 280))
 
+    def test_a_first_start_shows_the_whole_text_below_a_top_panel(self):
+        show_top_panel(self.desktop, PANEL_HEIGHT, self.clients)
+        process, clock = self.start_clock()
+        wait_until(lambda: self.where(clock)[1] >= PANEL_HEIGHT, timeout=TIMEOUT, what="the clock below the panel")
+        self.assertEqual(self.where(clock), (80 // TWIPS_PER_PIXEL, PANEL_HEIGHT))
+
     def test_no_box_or_shadow_stands_around_the_clock_from_its_first_second(self):
         process, clock = self.start_clock(place(300, 200), faketime=EARLY_IN_A_MINUTE)
         geometry, _ = wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the text over the desktop",
@@ -184,6 +196,31 @@ class ClockOnTheDesktop(unittest.TestCase):
                          and geometry.y <= point[1] < geometry.y + geometry.height)
                  and colour != coded_pixel(*point)]
         self.assertEqual(boxed[:5], [], "pixels around the clock are not the wallpaper")
+
+
+class ClockOnTwoMonitors(DesktopCase):
+    # Two monitors side by side, the left one the primary.
+    screen_size = (2048, 768)
+    monitors = (("left", 0, 0, 1024, 768), ("right", 1024, 0, 1024, 768))
+
+    def test_a_monitor_taken_away_and_back_takes_the_clock_along_and_its_place_is_kept(self):
+        if getattr(KIND, "no_monitors", ""):
+            self.skipTest(KIND.no_monitors)
+        process, clock = self.start_clock(place(1400, 200))
+        self.where_it_stands(clock, (1400, 200), "on the right monitor")
+        self.desktop.delete_monitor("right")
+        self.where_it_stands(clock, (80 // TWIPS_PER_PIXEL, 80 // TWIPS_PER_PIXEL), "on the left monitor")
+        # A save meanwhile: the settings dialog's OK.
+        open_menu(self.desktop, Clock(process, clock, None), (15, 15))
+        choose(self.desktop, SETTINGS)
+        dialog = wait_until(lambda: settings_dialog(self.desktop, process), timeout=TIMEOUT, what="the settings dialog")
+        self.desktop.x(["xdotool", "windowactivate", "--sync", dialog.id, "key", "Return"])
+        wait_until(lambda: not settings_dialog(self.desktop, process), timeout=TIMEOUT, what="OK to close the dialog")
+        stored = self.desktop.store()["Start"]
+        self.assertEqual((stored["Left"], stored["Top"]), (str(1400 * TWIPS_PER_PIXEL), str(200 * TWIPS_PER_PIXEL)))
+        _, *right = self.monitors[1]
+        self.desktop.set_monitor("right", *right)
+        self.where_it_stands(clock, (1400, 200), "back on the right monitor")
 
 
 def main():

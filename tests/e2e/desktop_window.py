@@ -1,10 +1,13 @@
-"""A desktop window, as a file manager's desktop-icons window or a desktop
-shell's background is: a window of the type _NET_WM_WINDOW_TYPE_DESKTOP that
-covers the screen and shows the wallpaper. Compositors that paint no root
-pixmap of their own (KWin, mutter) show the wallpaper only through such a
-window, and the clock must stand above it.
+"""The windows a desktop shell puts on the screen besides the applications':
+a desktop window, as a file manager's desktop-icons window or a shell's
+background is (_NET_WM_WINDOW_TYPE_DESKTOP, covering the screen, showing the
+wallpaper), and a panel (_NET_WM_WINDOW_TYPE_DOCK along the top, reserving
+its height with struts). Compositors that paint no root pixmap of their own
+(KWin, mutter) show the wallpaper only through a desktop window, and the
+clock must stand above it.
 
     show_desktop_window(desktop, image, env)   # image: a PPM of the screen's size
+    show_top_panel(desktop, 40, env)
 """
 
 import subprocess
@@ -12,7 +15,6 @@ import sys
 
 from harness import wait_until
 
-TITLE = "desktop-icons"
 
 SCRIPT = r"""
 import ctypes, sys
@@ -43,24 +45,30 @@ x.XStoreName.argtypes = [P, U, ctypes.c_char_p]
 x.XMapWindow.argtypes = [P, U]
 x.XNextEvent.argtypes = [P, P]
 
-data = open(sys.argv[1], "rb").read()
-magic, size, depth, pixels = data.split(b"\n", 3)
-width, height = map(int, size.split())
-bgrx = bytearray(width * height * 4)
-bgrx[2::4], bgrx[1::4], bgrx[0::4] = pixels[0::3], pixels[1::3], pixels[2::3]
-bgrx = bytes(bgrx)
-
+# argv: title, window type, width, height, reserved top (pixels), image or a grey
+title, kind, width, height, reserved, picture = sys.argv[1:7]
+width, height, reserved = int(width), int(height), int(reserved)
 d = x.XOpenDisplay(None)
 s = x.XDefaultScreen(d)
 root = x.XRootWindow(d, s)
-image = x.XCreateImage(d, x.XDefaultVisual(d, s), x.XDefaultDepth(d, s), 2, 0, bgrx, width, height, 32, 0)
-pixmap = x.XCreatePixmap(d, root, width, height, x.XDefaultDepth(d, s))
-x.XPutImage(d, pixmap, x.XDefaultGC(d, s), image, 0, 0, 0, 0, width, height)
-window = x.XCreateSimpleWindow(d, root, 0, 0, width, height, 0, 0, 0)
-x.XSetWindowBackgroundPixmap(d, window, pixmap)
-desktop = U(x.XInternAtom(d, b"_NET_WM_WINDOW_TYPE_DESKTOP", 0))
-x.XChangeProperty(d, window, x.XInternAtom(d, b"_NET_WM_WINDOW_TYPE", 0), 4, 32, 0, ctypes.byref(desktop), 1)
-x.XStoreName(d, window, sys.argv[2].encode())
+window = x.XCreateSimpleWindow(d, root, 0, 0, width, height, 0, 0, 0x808080)
+if picture != "grey":
+    magic, size, depth, pixels = open(picture, "rb").read().split(b"\n", 3)
+    bgrx = bytearray(width * height * 4)
+    bgrx[2::4], bgrx[1::4], bgrx[0::4] = pixels[0::3], pixels[1::3], pixels[2::3]
+    bgrx = bytes(bgrx)
+    image = x.XCreateImage(d, x.XDefaultVisual(d, s), x.XDefaultDepth(d, s), 2, 0, bgrx, width, height, 32, 0)
+    pixmap = x.XCreatePixmap(d, root, width, height, x.XDefaultDepth(d, s))
+    x.XPutImage(d, pixmap, x.XDefaultGC(d, s), image, 0, 0, 0, 0, width, height)
+    x.XSetWindowBackgroundPixmap(d, window, pixmap)
+atom = lambda name: x.XInternAtom(d, name, 0)
+kind = U(atom(kind.encode()))
+x.XChangeProperty(d, window, atom(b"_NET_WM_WINDOW_TYPE"), 4, 32, 0, ctypes.byref(kind), 1)
+if reserved:
+    strut = (U * 12)(0, 0, reserved, 0, 0, 0, 0, 0, 0, width - 1, 0, 0)
+    x.XChangeProperty(d, window, atom(b"_NET_WM_STRUT_PARTIAL"), 6, 32, 0, strut, 12)
+    x.XChangeProperty(d, window, atom(b"_NET_WM_STRUT"), 6, 32, 0, strut, 4)
+x.XStoreName(d, window, title.encode())
 x.XMapWindow(d, window)
 event = ctypes.create_string_buffer(192)
 while True:
@@ -69,8 +77,23 @@ while True:
 
 
 def show_desktop_window(desktop, image, env):
-    """Shows `image` in a desktop window on the display of `env`; once it is on the screen."""
-    desktop._spawn("desktop window", [sys.executable, "-c", SCRIPT, str(image), TITLE], env=env)
-    search = ["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"]
+    """Shows `image`, a PPM of the screen's size, in a desktop window on the
+    display of `env`; once it is on the screen."""
+    _show(desktop, env, "desktop-icons", "_NET_WM_WINDOW_TYPE_DESKTOP", desktop.screen_size, 0, image)
+
+
+def show_top_panel(desktop, height, env):
+    """Shows a grey panel along the top of the screen that reserves `height`
+    pixels; once the window manager has taken them from the work area."""
+    _show(desktop, env, "top-panel", "_NET_WM_WINDOW_TYPE_DOCK", (desktop.screen_size[0], height), height, "grey")
+    workarea = lambda: desktop.x(["xprop", "-root", "_NET_WORKAREA"]).split("=")[-1].split(",")[:4]
+    wait_until(lambda: [int(v) for v in workarea() if v.strip()][1:2] == [height], timeout=30,
+               what="the panel's struts in the work area")
+
+
+def _show(desktop, env, title, kind, size, reserved, picture):
+    desktop._spawn(title, [sys.executable, "-c", SCRIPT, title, kind, str(size[0]), str(size[1]), str(reserved),
+                           str(picture)], env=env)
+    search = ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"]
     wait_until(lambda: subprocess.run(search, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                      timeout=30).stdout.strip(), timeout=30, what="the desktop window")
+                                      timeout=30).stdout.strip(), timeout=30, what=f"the window {title}")

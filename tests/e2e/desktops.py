@@ -24,6 +24,9 @@ A desktop kind is any object with these attributes:
 - `stop(desktop)`: ends what `start` started. The Desktop also ends every
   process it started when it is left.
 - `composited`: whether a compositing manager draws the screen.
+- `no_monitors`: empty, or why the desktop ignores the monitors the tests
+  make of one screen (xrandr --setmonitor); the monitor check is then
+  skipped with that reason.
 
 A module `nested_desktops.py` beside this one may add kinds: its list
 `DESKTOPS` joins the registry, after these.
@@ -54,6 +57,8 @@ class X11Desktop:
     compositor: object = None  # its command, or a function of the Desktop that gives it
     workspaces: bool = True
     composited: bool = False
+    # Why the desktop cannot show monitors made with xrandr --setmonitor, if it cannot.
+    no_monitors: str = ""
     # Settings the window manager reads at start: (gsettings schema, key, value).
     gsettings: tuple = ()
     environment: dict = field(default_factory=dict)
@@ -112,7 +117,8 @@ def _kinds():
         # xcompmgr as it starts without options: no shadows. With -c it draws
         # one around every window but docks (-C), whatever the window asks.
         X11Desktop("openbox-xcompmgr", ["openbox", "--sm-disable"], compositor=["xcompmgr"], composited=True),
-        X11Desktop("xfwm4", ["xfwm4", "--compositor=on", "--sm-client-disable"], composited=True),
+        X11Desktop("xfwm4", ["xfwm4", "--compositor=on", "--sm-client-disable"], composited=True,
+                   no_monitors="xfwm4 keeps windows within the outputs' CRTCs, not the monitors of xrandr --setmonitor"),
         X11Desktop("kwin_x11", ["kwin_x11", "--replace"], composited=True),
         X11Desktop("mutter", ["mutter", "--x11", "--replace", "--sm-disable"], composited=True),
     ]

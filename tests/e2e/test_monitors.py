@@ -4,7 +4,8 @@ desktop under it on either monitor and across the edge between them, pixel
 for pixel on a coded wallpaper. The dialogs and the message window stand on
 the monitor that holds the clock, and the placement rules keep them inside
 that monitor's edges. When the monitor that holds the clock goes away, the
-clock comes back to the default place on the primary."""
+clock is shown at the default place on the primary, and its own place is
+kept for the monitor's return."""
 
 import unittest
 
@@ -70,18 +71,18 @@ class Monitors(unittest.TestCase):
         self.assertLessEqual(abs(frame.x - click[0]), 1, frame)
         self.assert_on_right_monitor(frame)
 
-    def test_the_right_monitor_taken_away_brings_the_clock_to_the_default_place(self):
+    def test_the_right_monitor_taken_away_shows_the_clock_at_the_default_place_and_keeps_its_own(self):
         self.place_clock(1800, 100)
         clock = start_clock(self.desktop)
         assert_shows_the_desktop_under_it(self.desktop, clock.window, (1800, 100))
         self.desktop.delete_monitor(RIGHT[0])
         default = 80 // TWIPS_PER_PIXEL
         assert_shows_the_desktop_under_it(self.desktop, clock.window, (default, default))
-        # The closing save keeps that place.
+        # The closing save keeps the clock's own place, for the monitor's return.
         self.desktop.signal(clock.process)
         self.assertEqual(self.desktop.wait_for_exit(clock.process, timeout=TIMEOUT), 0)
         stored = self.desktop.store()["Start"]
-        self.assertEqual((stored["Left"], stored["Top"]), ("80", "80"))
+        self.assertEqual((stored["Left"], stored["Top"]), (str(1800 * TWIPS_PER_PIXEL), str(100 * TWIPS_PER_PIXEL)))
 
     def test_the_settings_dialog_opens_under_the_clock_on_the_right_monitor(self):
         self.place_clock(1800, 100)

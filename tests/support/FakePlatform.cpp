@@ -126,6 +126,11 @@ QList<QRect> FakePlatform::ScreenAreas()
     return screenAreas;
 }
 
+QList<QRect> FakePlatform::WorkAreas()
+{
+    return workAreas.value_or(screenAreas);
+}
+
 double FakePlatform::TwipsPerPixelX()
 {
     return twipsPerPixelX;

@@ -31,6 +31,7 @@ public:
     void SetTime(const QString& timeText, std::function<void(SetClockResult)> answered) override;
     void SetDate(const QString& dateText, std::function<void(SetClockResult)> answered) override;
     QList<QRect> ScreenAreas() override;
+    QList<QRect> WorkAreas() override;
     double TwipsPerPixelX() override;
     double TwipsPerPixelY() override;
     QStringList ScreenFonts() override;
@@ -62,6 +63,7 @@ public:
     double twipsPerPixelX = 15;
     double twipsPerPixelY = 15;
     QList<QRect> screenAreas{QRect(0, 0, 1024, 768)}; // pixels
+    std::optional<QList<QRect>> workAreas;              // pixels; the screens when not given
     QStringList fonts{QStringLiteral("Arial"), QStringLiteral("ＭＳ ゴシック")};
     QMargins windowFrame;              // pixels
     // The frame a window manager predicts for a window that can still be

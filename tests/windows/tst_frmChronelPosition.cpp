@@ -16,6 +16,7 @@ private slots:
     void takesThePlaceTheWindowManagerChose();
     void keepsToAScreenWhenTheScreensChange_data();
     void keepsToAScreenWhenTheScreensChange();
+    void goesBackToItsMonitorWhenItReturns();
 };
 
 namespace {
@@ -115,11 +116,12 @@ void tst_frmChronelPosition::keepsToAScreenWhenTheScreensChange_data()
     const QList<QRect> one{OneScreen};
     const QList<QRect> two{OneScreen, RightOfIt};
     const QRect primaryRightOfIt(1024, 0, 1024, 768);
-    QTest::newRow("its monitor taken away") << "16000" << two << one << QPoint(5, 5) << "80";
+    // The clock's own place stays its own while its monitor is gone.
+    QTest::newRow("its monitor taken away") << "16000" << two << one << QPoint(5, 5) << "16000";
     QTest::newRow("another monitor taken away") << "1500" << two << one << QPoint(100, 5) << "1500";
     QTest::newRow("its monitor taken away, the primary not the leftmost")
         << "1500" << QList<QRect>{primaryRightOfIt, OneScreen} << QList<QRect>{primaryRightOfIt} << QPoint(1029, 5)
-        << "15440";
+        << "1500";
 }
 
 void tst_frmChronelPosition::keepsToAScreenWhenTheScreensChange()
@@ -142,6 +144,21 @@ void tst_frmChronelPosition::keepsToAScreenWhenTheScreensChange()
     world.clock->close();
     QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Left")), savedLeft);
     QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Top")), QStringLiteral("80"));
+}
+
+void tst_frmChronelPosition::goesBackToItsMonitorWhenItReturns()
+{
+    const QList<QRect> two{OneScreen, RightOfIt};
+    ClockWorld world({{QStringLiteral("Start/Left"), QStringLiteral("16000")}, {QStringLiteral("Start/Top"), QStringLiteral("80")}},
+                     15, two);
+    world.platform.screenAreas = {OneScreen};
+    world.platform.desktopChange();
+    QTRY_COMPARE(world.clock->pos(), QPoint(5, 5));
+    world.platform.screenAreas = two;
+    world.platform.desktopChange();
+    QTRY_COMPARE(world.clock->pos(), QPoint(1067, 5));
+    world.clock->close();
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Left")), QStringLiteral("16000"));
 }
 
 QTEST_MAIN(tst_frmChronelPosition)
