@@ -26,6 +26,11 @@ void frmChronel::moveEvent(QMoveEvent* event)
 
 bool frmChronel::AdoptRealPosition()
 {
+    // A window hidden for a copy of the desktop stands nowhere: the window
+    // manager may have handed it back to the root at any place meanwhile (a
+    // session's end during the copy saved 0, 0).
+    if (!isVisible())
+        return false;
     // An edge keeps its twips, fractions included, as long as they still
     // round to the pixel where the window stands.
     const QPoint real = context_.platform.WindowPosition(*this);

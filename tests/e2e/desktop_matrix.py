@@ -127,6 +127,12 @@ class DesktopCase(unittest.TestCase):
             raise AssertionError(f"{what}: the clock shows through at "
                                  f"{[p for p, colour in area().items() if colour != COVER][:5]}") from None
 
+    def skip_unless_on_the_x_server(self, why):
+        """Skips a check that needs the desktop to manage the Xvfb itself, not
+        a display of its own (a nested compositor's XWayland)."""
+        if self.clients["DISPLAY"] != self.desktop.display:
+            self.skipTest(f"{KIND.name} runs nested: {why}")
+
     def where_it_stands(self, clock, at, what):
         wait_until(lambda: self.where(clock) == at, timeout=TIMEOUT, what=f"the clock {what} at {at}")
 
@@ -180,6 +186,7 @@ class ClockOnTheDesktop(DesktopCase):
         self.assertEqual(self.stop_clock(process), (420, 280))
 
     def test_a_first_start_shows_the_whole_text_below_a_top_panel(self):
+        self.skip_unless_on_the_x_server("its panels are its own, not docks of the X server")
         show_top_panel(self.desktop, PANEL_HEIGHT, self.clients)
         process, clock = self.start_clock()
         wait_until(lambda: self.where(clock)[1] >= PANEL_HEIGHT, timeout=TIMEOUT, what="the clock below the panel")
@@ -206,6 +213,7 @@ class ClockOnTwoMonitors(DesktopCase):
     def test_a_monitor_taken_away_and_back_takes_the_clock_along_and_its_place_is_kept(self):
         if getattr(KIND, "no_monitors", ""):
             self.skipTest(KIND.no_monitors)
+        self.skip_unless_on_the_x_server("its monitors are its own, not those xrandr makes of the X server's screen")
         process, clock = self.start_clock(place(1400, 200))
         self.where_it_stands(clock, (1400, 200), "on the right monitor")
         self.desktop.delete_monitor("right")

@@ -120,13 +120,16 @@ def _kinds():
         X11Desktop("xfwm4", ["xfwm4", "--compositor=on", "--sm-client-disable"], composited=True,
                    no_monitors="xfwm4 keeps windows within the outputs' CRTCs, not the monitors of xrandr --setmonitor"),
         X11Desktop("kwin_x11", ["kwin_x11", "--replace"], composited=True),
-        X11Desktop("mutter", ["mutter", "--x11", "--replace", "--sm-disable"], composited=True),
+        X11Desktop("mutter_x11", ["mutter", "--x11", "--replace", "--sm-disable"], composited=True),
     ]
     try:
         from nested_desktops import DESKTOPS as nested
     except ImportError:
         nested = []
-    return {kind.name: kind for kind in kinds + list(nested)}
+    registry = {kind.name: kind for kind in kinds + list(nested)}
+    if len(registry) != len(kinds) + len(nested):
+        raise ValueError("two desktops share a name")
+    return registry
 
 
 DESKTOPS = _kinds()
