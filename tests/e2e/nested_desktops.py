@@ -356,7 +356,18 @@ def _desktop_window_wallpaper(nested, desktop, image):
                     # On every workspace.
                     ["xdotool", "set_desktop_for_window", window, "-1"]):
         subprocess.run(command, env={"DISPLAY": nested._display}, check=True, timeout=HANG_GUARD)
+    # The type given after the map takes a moment to put the window at the
+    # bottom: a window shown before would stand under it.
+    wait_until(lambda: _bottom_window(nested._display) == int(window), timeout=START_TIMEOUT,
+               what="the wallpaper window at the bottom")
     _wait_for_background(desktop, image)
+
+
+def _bottom_window(display):
+    stacking = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], env={"DISPLAY": display},
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=HANG_GUARD).stdout.decode()
+    windows = re.findall(r"0x[0-9a-f]+", stacking)
+    return int(windows[0], 16) if windows else None
 
 
 def _window_named(display, title):
