@@ -1,7 +1,7 @@
 """The clock as a desktop widget on one desktop of desktops.py, named by
 CHRONEL_DESKTOP (CMake makes one test of each, e2e/desktop/<name>): it stays
-below a window that overlaps it, also after a click and a menu on it; it
-takes no focus; it stays on the screen when the workspace changes and out of
+below a window that overlaps it, also after a click and a menu on it, while
+its dialog comes up above such a window; it takes no focus; it stays on the screen when the workspace changes and out of
 every task list; it stands where it is stored, a drag moves it and the saved
 place is where it stands; no compositor draws a box or a shadow around it; a
 first start keeps it clear of a panel; and a monitor that goes away and comes
@@ -159,6 +159,19 @@ class ClockOnTheDesktop(DesktopCase):
         self.desktop.x(["xdotool", "key", "Escape"])
         wait_until(lambda: not menus() - before, timeout=TIMEOUT, what="the popup menu to close")
         self.assert_covered(clock, cover, "the window over the clock after a click and a menu on the clock")
+
+    def test_a_dialog_of_the_clock_comes_up_above_the_window_under_it(self):
+        # The dialog opens right under the clock, where the focused window lies.
+        cover = self.open_window(250, 260, 500, 400)
+        process, clock = self.start_clock(place(300, 200))
+        height = client_geometry(self.desktop, clock.id).height
+        open_menu(self.desktop, Clock(process, clock, None), (310, 200 + height // 2))
+        choose(self.desktop, SETTINGS)
+        dialog = wait_until(lambda: settings_dialog(self.desktop, process), timeout=TIMEOUT, what="the settings dialog")
+        area = client_geometry(self.desktop, dialog.id)
+        self.assertTrue(area.y < client_geometry(self.desktop, cover.id).y + 400, area)
+        shows_cover = lambda: COVER in self.desktop.screenshot().area(area.x, area.y, area.width, area.height).values()
+        wait_until(lambda: not shows_cover(), timeout=TIMEOUT, what="the dialog above the window")
 
     def test_the_clock_stays_on_the_screen_on_every_workspace_and_out_of_task_lists(self):
         if not KIND.workspaces:
