@@ -18,14 +18,15 @@ class QWidget;
 class QWindow;
 
 // The clock face shows the same few pictures over and over: the digits of
-// the seconds, each minute. The part of the window a second changes is cut
-// into cells, each named by what is painted in it: the units' digit alone in
-// most of it, beside it the stripe where the tens' shadow reaches in. Each
-// cell is painted once by the toolkit and handed to the display server,
-// which puts it up again, when the same thing comes back, at one request: a
-// small part of what painting it anew costs, and the same at every size of
-// the face. The few dozen cells of a minute hold a few digits' worth of
-// pixels, where a picture of each second's whole part held sixty. A change of
+// the seconds, each minute. The part of the window a second changes is a
+// cell, or in a large face is cut into cells, each named by what is painted
+// in it: the units' digit alone in most of it, beside it the stripe where
+// the tens' shadow reaches in. Each cell is painted once by the toolkit and
+// handed to the display server, which puts it up again, when the same thing
+// comes back, at one request: a small part of what painting it anew costs,
+// and the same at every size of the face. The few dozen cells of a large
+// face's minute hold a few digits' worth of pixels, where a picture of each
+// second's whole part would hold sixty. A change of
 // what the widgets look like (font, colours, style, a widget moved, shown or
 // hidden, the window resized or made anew, the backdrop) forgets them all.
 class KeptRepaints final : public QObject {
