@@ -59,6 +59,7 @@ void KeptRepaints::Show(std::vector<Cell> cells)
         if (!ShowCell(cell))
             unkept += cell.rect;
     }
+    platform_.SendShownPictures();
     if (!unkept.isEmpty())
         Repaint(unkept);
 }

@@ -57,6 +57,11 @@ std::unique_ptr<KeptPicture> LinuxPlatform::KeepPicture(QWidget& window, const Q
     return pictures_.Keep(window, image);
 }
 
+void LinuxPlatform::SendShownPictures()
+{
+    pictures_.Send();
+}
+
 MessageBoxResult LinuxPlatform::MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                            const QString& title)
 {

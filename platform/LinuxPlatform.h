@@ -32,6 +32,7 @@ public:
     void OnDesktopChange(std::function<void()> changed) override;
     QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) override;
     std::unique_ptr<KeptPicture> KeepPicture(QWidget& window, const QImage& image) override;
+    void SendShownPictures() override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
     void ShowNotice(QWidget* parent, const QString& text) override;

@@ -77,8 +77,9 @@ public:
     KeptPicture& operator=(const KeptPicture&) = delete;
 
     // Puts the picture into the window it was kept for, its top-left corner
-    // at `at` (the window's pixels). The toolkit's own copy of the window's
-    // content does not learn of it.
+    // at `at` (the window's pixels), once the pictures shown are sent
+    // (SendShownPictures). The toolkit's own copy of the window's content
+    // does not learn of it.
     virtual void Show(const QPoint& at) = 0;
 };
 
@@ -135,6 +136,9 @@ public:
     // to the display server to keep. Null where the server keeps no pictures
     // or cannot take this one.
     virtual std::unique_ptr<KeptPicture> KeepPicture(QWidget& window, const QImage& image) = 0;
+    // Sends the display server what the kept pictures shown since the last
+    // send ask of it, at once: the cells of a second go in one write.
+    virtual void SendShownPictures() = 0;
 
     // A modal message box; title empty means the application's title.
     virtual MessageBoxResult MessageBox(QWidget* parent, const QString& text,

@@ -31,7 +31,6 @@ public:
         xcb_copy_area(connection_, pixmap_, window, gc_, 0, 0, static_cast<int16_t>(at.x()),
                       static_cast<int16_t>(at.y()), static_cast<uint16_t>(size_.width()),
                       static_cast<uint16_t>(size_.height()));
-        xcb_flush(connection_);
     }
 
 private:
@@ -96,4 +95,10 @@ std::unique_ptr<KeptPicture> ServerPictures::Keep(QWidget& window, const QImage&
                   static_cast<uint16_t>(pixels.height()), 0, 0, 0, depth_, static_cast<uint32_t>(bytes),
                   pixels.constBits());
     return std::make_unique<ServerPicture>(connection, window, pixmap, gc, pixels.size());
+}
+
+void ServerPictures::Send()
+{
+    if (xcb_connection_t* connection = X11Connection())
+        xcb_flush(connection);
 }

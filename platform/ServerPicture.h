@@ -16,6 +16,8 @@ public:
     // image the server could not take in one request or whose pixels are
     // not laid out as the window's are.
     std::unique_ptr<KeptPicture> Keep(QWidget& window, const QImage& image);
+    // Flushes the connection: the copies of the pictures shown go out.
+    void Send();
 
 private:
     // The depth of the native window last asked for: a window keeps its

@@ -70,6 +70,12 @@ std::unique_ptr<KeptPicture> FakePlatform::KeepPicture(QWidget&, const QImage& i
     return std::make_unique<LoggedPicture>(*this, image);
 }
 
+void FakePlatform::SendShownPictures()
+{
+    picturesSent = pictureShows.size();
+    ++sends;
+}
+
 QPixmap FakePlatform::CopyDesktop(const QRect& pixels, QWidget&)
 {
     calls << QStringLiteral("CopyDesktop %1,%2 %3x%4").arg(pixels.x()).arg(pixels.y()).arg(pixels.width()).arg(pixels.height());

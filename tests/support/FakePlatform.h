@@ -24,6 +24,7 @@ public:
     void OnDesktopChange(std::function<void()> changed) override;
     QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden) override;
     std::unique_ptr<KeptPicture> KeepPicture(QWidget& window, const QImage& image) override;
+    void SendShownPictures() override;
     MessageBoxResult MessageBox(QWidget* parent, const QString& text, MessageBoxStyle style,
                                 const QString& title) override;
     void ShowNotice(QWidget* parent, const QString& text) override;
@@ -88,6 +89,9 @@ public:
     bool keepsPictures = false;
     int picturesKept = 0;
     qint64 pixelsKept = 0; // of all pictures kept
+    // How many of pictureShows were sent, and how many sends it took.
+    qsizetype picturesSent = 0;
+    int sends = 0;
     QStringList pictureShows;
     // Each picture shown, in order, and where.
     QList<std::pair<QPoint, QImage>> picturesShown;

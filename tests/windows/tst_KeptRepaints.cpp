@@ -81,6 +81,21 @@ private slots:
                               QStringLiteral("40,0 20x16"), QStringLiteral("40,0 21x16")}));
     }
 
+    // The cells of a second go to the server together, none left waiting.
+    void aSecondsCellsAreSentAtOnce()
+    {
+        World world;
+        const QRect tens(40, 0, 10, 16);
+        const QRect units(50, 0, 10, 16);
+        for (const QString& second : {QStringLiteral("58"), QStringLiteral("59"), QStringLiteral("58")}) {
+            world.repaints->Show({{tens, KeptRepaints::PictureName(tens, second.left(1))},
+                                  {units, KeptRepaints::PictureName(units, second.right(1))}});
+        }
+        QCOMPARE(world.platform.pictureShows.size(), 6);
+        QCOMPARE(world.platform.picturesSent, 6);
+        QCOMPARE(world.platform.sends, 3);
+    }
+
     void aChangeOfLookForgetsThePictures_data()
     {
         using Change = std::function<void(World&)>;
