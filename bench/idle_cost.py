@@ -114,7 +114,10 @@ def first_windows_alone(starters):
     for _ in range(ALONE_STARTS):
         for name, start in starters.items():
             run = start()
-            times[name].append(run.first_window)
+            if run.first_window is None:
+                print(f"{name}: no window seen within 30 s, start left out", file=sys.stderr)
+            else:
+                times[name].append(run.first_window)
             end_process(run.process)
     return {name: statistics.median(values) for name, values in times.items()}
 
