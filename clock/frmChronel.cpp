@@ -479,6 +479,14 @@ double frmChronel::WindowLeft() const
 
 // A place given to the clock (a drag) is its own from then on, also while
 // it waits for a monitor that went away.
+void frmChronel::MoveWindowTo(double left, double top)
+{
+    placeAway_.reset();
+    left_ = left;
+    top_ = top;
+    move(twips_.Point(left_, top_));
+}
+
 void frmChronel::SetWindowTop(double twips)
 {
     placeAway_.reset();

@@ -146,6 +146,10 @@ private:
     // `now`, whose time text is `timeText`, and a late alarm after a jump.
     void CheckSeconds(const QDateTime& now, const QString& timeText);
     void ApplyGeometry();
+    // Puts the window's corner at `left`, `top` (twips) in one move, where
+    // setting Left and Top moves it twice: a drag's step changes both edges,
+    // and each move costs the X server and the window manager a configure.
+    void MoveWindowTo(double left, double top);
     // Saves the settings with the place where the window really stands.
     void SaveSettings();
     void TellIfUnsaved(bool saved);

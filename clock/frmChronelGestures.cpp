@@ -41,8 +41,7 @@ void frmChronel::lblChronel_MouseMove(qint16 button, qint16, float x, float y)
         return;
     // The grabbed point comes back under the pointer. Single precision, as
     // the position is kept.
-    SetWindowTop(static_cast<float>(WindowTop()) + y - GrabY);
-    SetWindowLeft(static_cast<float>(WindowLeft()) + x - GrabX);
+    MoveWindowTo(static_cast<float>(WindowLeft()) + x - GrabX, static_cast<float>(WindowTop()) + y - GrabY);
     movedSincePress_ = true;
 }
 

@@ -24,6 +24,7 @@ private slots:
     void rightReleaseOpensTheMenuBeforeTheFifthMove_data();
     void rightReleaseOpensTheMenuBeforeTheFifthMove();
     void dragStartsWhereTheWindowManagerPutTheWindow();
+    void dragMovesTheWindowOncePerPointerPosition();
     void everyRightClickOpensTheMenu_data();
     void everyRightClickOpensTheMenu();
     void dialogsFromTheMenuLeaveTheNextRightClickToIt();
@@ -94,6 +95,23 @@ private:
     ClockWorld& world_;
 };
 
+// Counts the events of one type that reach the objects it watches.
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, int& count) : type_(type), count_(count) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_)
+            ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int& count_;
+};
+
 // A menu that answers with `outcome` and logs that it was popped up.
 void ScriptMenu(ClockWorld& world, qint16 outcome, std::function<void()> command = {})
 {
@@ -158,6 +176,33 @@ void tst_frmChronelGestures::dragFollowsFromTheFifthMove()
     QCOMPARE(world.platform.store.commits, commits + (moved ? 1 : 0));
     QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Left")), QString::number(80 + shift.x()));
     QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Top")), QString::number(80 + shift.y()));
+}
+
+// The X server reports each pointer position twice, for the pointer and for
+// the device behind it; a diagonal step changes both edges. Each position
+// moves the window once.
+void tst_frmChronelGestures::dragMovesTheWindowOncePerPointerPosition()
+{
+    ClockWorld world;
+    Mouse mouse(world);
+    ScriptMenu(world, 0);
+    int moves = 0;
+    EventCounter counter(QEvent::Move, moves);
+    world.clock->installEventFilter(&counter);
+    const QPoint pressedOnScreen = world.WindowPixels() + QPoint(40, 10);
+    mouse.Press(QPoint(40, 10), Qt::LeftButton);
+    const int positions = 10;
+    for (int i = 1; i <= positions; ++i) {
+        const QPoint pointer = pressedOnScreen + QPoint(4 * i, 3 * i);
+        for (int report = 0; report < 2; ++report) {
+            mouse.Move(pointer - world.clock->pos(), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+    }
+    // The drag follows from the fifth motion, the third position.
+    QCOMPARE(moves, positions - 2);
+    // The grabbed point stands under the pointer.
+    QCOMPARE(world.clock->pos(), pressedOnScreen - QPoint(40, 10) + QPoint(4 * positions, 3 * positions));
 }
 
 void tst_frmChronelGestures::dragStartsWhereTheWindowManagerPutTheWindow()
