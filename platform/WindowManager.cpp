@@ -128,6 +128,21 @@ void RefuseFocusOffers(xcb_connection_t* connection, xcb_window_t window)
                         static_cast<uint32_t>(kept.size()), kept.data());
 }
 
+// Whether the window manager has the window in hand (ICCCM WM_STATE
+// NormalState). Between a show and that, the window manager is framing it,
+// and where the X server has it is a passing place (0, 0 was seen under
+// openbox, and saved). A window no window manager handles (none runs, or
+// override-redirect) stands where the program put it.
+bool InNormalState(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_atom_t state = Atom(connection, "WM_STATE");
+    const auto reply = Owned(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, state, state, 0, 2), nullptr));
+    constexpr uint32_t NormalState = 1;
+    return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4
+        && *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == NormalState;
+}
+
 // The frame around a decorated window of the program that is on the screen.
 QMargins FrameOfShownWindow()
 {
@@ -166,6 +181,8 @@ QPoint WindowPosition(const QWidget& window)
     if (!connection || !window.testAttribute(Qt::WA_WState_Created))
         return window.pos();
     const auto id = static_cast<xcb_window_t>(window.winId());
+    if (!InNormalState(connection, id))
+        return window.pos();
     const auto geometry = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
     if (!geometry)
         return window.pos();
