@@ -4,13 +4,11 @@
 // process that owns logind's name, before the first signal.
 
 #include "platform/SleepWatcher.h"
+#include "tests/support/MockedSystemBus.h"
 
-#include <QtDBus/QDBusConnection>
-#include <QtDBus/QDBusConnectionInterface>
-#include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusArgument>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
 #include <QtTest>
 
 namespace {
@@ -28,7 +26,6 @@ private slots:
     void initTestCase();
     void tellsOfEachWakeUpOnly_data();
     void tellsOfEachWakeUpOnly();
-    void cleanupTestCase();
 
 public slots:
     // Every PrepareForSleep the process's bus connection has received.
@@ -38,44 +35,17 @@ private:
     void EmitPrepareForSleep(bool start) const;
     bool Subscribed() const;
 
-    QTemporaryDir folder_;
-    QProcess bus_;
-    QProcess mock_;
-    QString address_;
+    MockedSystemBus bus_;
     int seen_ = 0;
 };
 
 void tst_SleepWatcher::initTestCase()
 {
-    QVERIFY(folder_.isValid());
-    address_ = QStringLiteral("unix:path=") + folder_.filePath(QStringLiteral("bus"));
-    bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                               QStringLiteral("--nopidfile"), QStringLiteral("--address=") + address_,
-                                               QStringLiteral("--print-address=1")});
-    QVERIFY2(bus_.waitForStarted(), "dbus-daemon does not start");
-    QTRY_VERIFY_WITH_TIMEOUT(bus_.canReadLine(), 10000);
-    QVERIFY(bus_.readLine().startsWith(address_.toUtf8()));
-
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address_.toUtf8());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
-    // Debian's interpreter: the one python3-dbusmock is installed for.
-    mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    mock_.setStandardOutputFile(QProcess::nullDevice());
-    mock_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                                     QStringLiteral("--system"), QStringLiteral("--template"),
-                                                     QStringLiteral("logind")});
-    QVERIFY2(mock_.waitForStarted(), "python3-dbusmock does not start");
-
-    // The watcher uses the process's system bus: it must be ours, and logind
-    // on it must be the mock.
-    QDBusConnection system = QDBusConnection::systemBus();
-    QVERIFY(system.isConnected());
-    QVERIFY(!address_.contains(QStringLiteral("/run/dbus/system_bus_socket")));
-    QCOMPARE(qgetenv("DBUS_SYSTEM_BUS_ADDRESS"), address_.toUtf8());
-    QTRY_VERIFY_WITH_TIMEOUT(system.interface()->isServiceRegistered(LogindService).value(), 20000);
-    QCOMPARE(qint64(system.interface()->servicePid(LogindService).value()), mock_.processId());
-    QVERIFY(system.connect(LogindService, LogindPath, ManagerInterface, QStringLiteral("PrepareForSleep"), this,
-                           SLOT(Seen(bool))));
+    bus_.Start(QStringLiteral("logind"), LogindService);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QDBusConnection::systemBus().connect(LogindService, LogindPath, ManagerInterface,
+                                                 QStringLiteral("PrepareForSleep"), this, SLOT(Seen(bool))));
 }
 
 void tst_SleepWatcher::EmitPrepareForSleep(bool start) const
@@ -130,15 +100,6 @@ void tst_SleepWatcher::tellsOfEachWakeUpOnly()
     // The test's own subscription sees each signal after the watcher's.
     QTRY_COMPARE(seen_, seenBefore + int(announced.size()));
     QCOMPARE(told, wakeUps);
-}
-
-void tst_SleepWatcher::cleanupTestCase()
-{
-    for (QProcess* process : {&mock_, &bus_}) {
-        process->terminate();
-        if (!process->waitForFinished(5000))
-            process->kill();
-    }
 }
 
 QTEST_MAIN(tst_SleepWatcher)

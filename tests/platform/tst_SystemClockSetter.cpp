@@ -5,13 +5,12 @@
 // call.
 
 #include "platform/SystemClockSetter.h"
+#include "tests/support/MockedSystemBus.h"
 
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QTimer>
 #include <QtTest>
@@ -59,7 +58,6 @@ private slots:
     void eventsRunWhileTheServiceThinks();
     void answerOfAGoneSetterGoesNowhere();
     void missingServiceIsReported(); // stops the mock: keep it last
-    void cleanupTestCase();
 
 private:
     QDBusMessage CallMock(const QString& method, const QVariantList& arguments) const;
@@ -71,10 +69,7 @@ private:
     SetClockResult SetDate(const QString& dateText);
     static SetClockResult Awaited(const std::function<void(SystemClockSetter::Answered)>& ask);
 
-    QTemporaryDir folder_;
-    QProcess bus_;
-    QProcess mock_;
-    QString address_;
+    MockedSystemBus bus_;
     SystemClockSetter setter_;
 };
 
@@ -82,34 +77,7 @@ void tst_SystemClockSetter::initTestCase()
 {
     // Before anything reads the time zone or opens the system bus.
     qputenv("TZ", Zone);
-    QVERIFY(folder_.isValid());
-
-    address_ = QStringLiteral("unix:path=") + folder_.filePath(QStringLiteral("bus"));
-    bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                               QStringLiteral("--nopidfile"), QStringLiteral("--address=") + address_,
-                                               QStringLiteral("--print-address=1")});
-    QVERIFY2(bus_.waitForStarted(), "dbus-daemon does not start");
-    QTRY_VERIFY_WITH_TIMEOUT(bus_.canReadLine(), 10000);
-    QVERIFY(bus_.readLine().startsWith(address_.toUtf8()));
-
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address_.toUtf8());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address_.toUtf8());
-    // Debian's interpreter: the one python3-dbusmock is installed for.
-    mock_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    mock_.setStandardOutputFile(QProcess::nullDevice());
-    mock_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                                     QStringLiteral("--system"), QStringLiteral("--template"),
-                                                     QStringLiteral("timedated")});
-    QVERIFY2(mock_.waitForStarted(), "python3-dbusmock does not start");
-
-    // The setter uses the process's system bus: it must be ours, and the time
-    // service on it must be the mock.
-    QDBusConnection system = QDBusConnection::systemBus();
-    QVERIFY(system.isConnected());
-    QVERIFY(!address_.contains(QStringLiteral("/run/dbus/system_bus_socket")));
-    QCOMPARE(qgetenv("DBUS_SYSTEM_BUS_ADDRESS"), address_.toUtf8());
-    QTRY_VERIFY_WITH_TIMEOUT(system.interface()->isServiceRegistered(TimedateService).value(), 20000);
-    QCOMPARE(qint64(system.interface()->servicePid(TimedateService).value()), mock_.processId());
+    bus_.Start(QStringLiteral("timedated"), TimedateService);
 }
 
 void tst_SystemClockSetter::init()
@@ -290,19 +258,11 @@ void tst_SystemClockSetter::answerOfAGoneSetterGoesNowhere()
 
 void tst_SystemClockSetter::missingServiceIsReported()
 {
-    mock_.terminate();
-    QVERIFY(mock_.waitForFinished(10000));
+    bus_.Mock().terminate();
+    QVERIFY(bus_.Mock().waitForFinished(10000));
     QTRY_VERIFY_WITH_TIMEOUT(!QDBusConnection::systemBus().interface()->isServiceRegistered(TimedateService).value(),
                              10000);
     QCOMPARE(SetTime(QStringLiteral("10:00:00")), SetClockResult::ServiceMissing);
-}
-
-void tst_SystemClockSetter::cleanupTestCase()
-{
-    for (QProcess* process : {&mock_, &bus_}) {
-        process->terminate();
-        process->waitForFinished(10000);
-    }
 }
 
 QTEST_GUILESS_MAIN(tst_SystemClockSetter)
