@@ -193,6 +193,8 @@ class ClockOnTheDesktop(DesktopCase):
     def test_the_clock_stands_where_it_is_stored_and_saves_where_a_drag_put_it(self):
         process, clock = self.start_clock(place(300, 200))
         wait_until(lambda: self.where(clock) == (300, 200), timeout=TIMEOUT, what="the clock at its stored place")
+        # A user drags the text once it is seen.
+        wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the clock", timeout=TIMEOUT)
         height = client_geometry(self.desktop, clock.id).height
         drag(self.desktop, (310, 200 + height // 2), (120, 80))
         wait_until(lambda: self.where(clock) == (420, 280), timeout=TIMEOUT, what="the clock where it was dragged")

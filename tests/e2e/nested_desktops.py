@@ -24,6 +24,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from backdrop import coded_wallpaper
+from desktop_window import show_desktop_window
 from harness import HANG_GUARD, wait_until
 
 # The unprivileged user the compositors run as.
@@ -345,36 +346,12 @@ def _mutter_env(size):
 
 
 def _desktop_window_wallpaper(nested, desktop, image):
-    """A window of the desktop type over the whole screen, showing the image,
-    as a desktop-icons program puts up: the compositor alone draws none."""
-    desktop._spawn("wallpaper", ["display", "-geometry", "+0+0", "-borderwidth", "0", "-title", "wallpaper",
-                                 str(image)], env={**desktop.env, "DISPLAY": nested._display})
-    window = wait_until(lambda: _window_named(nested._display, "wallpaper"), timeout=START_TIMEOUT,
-                        what="the wallpaper window")
-    for command in (["xprop", "-id", window, "-f", "_NET_WM_WINDOW_TYPE", "32a", "-set", "_NET_WM_WINDOW_TYPE",
-                     "_NET_WM_WINDOW_TYPE_DESKTOP"],
-                    # On every workspace.
-                    ["xdotool", "set_desktop_for_window", window, "-1"]):
-        subprocess.run(command, env={"DISPLAY": nested._display}, check=True, timeout=HANG_GUARD)
-    # The type given after the map takes a moment to put the window at the
-    # bottom: a window shown before would stand under it.
-    wait_until(lambda: _bottom_window(nested._display) == int(window), timeout=START_TIMEOUT,
-               what="the wallpaper window at the bottom")
+    """The image in a desktop window over the whole screen, as a
+    desktop-icons program puts up: the compositor alone draws none. Its type
+    is there before its map: KWin, given the type after the map, was seen to
+    keep the window with the normal ones, above the clock."""
+    show_desktop_window(desktop, image, {**desktop.env, "DISPLAY": nested._display})
     _wait_for_background(desktop, image)
-
-
-def _bottom_window(display):
-    stacking = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], env={"DISPLAY": display},
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=HANG_GUARD).stdout.decode()
-    windows = re.findall(r"0x[0-9a-f]+", stacking)
-    return int(windows[0], 16) if windows else None
-
-
-def _window_named(display, title):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                           env={"DISPLAY": display}, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                           timeout=HANG_GUARD)
-    return found.stdout.decode().split()[0] if found.stdout.strip() else None
 
 
 def _wait_for_background(desktop, image):
