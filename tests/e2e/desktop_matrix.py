@@ -57,6 +57,9 @@ class DesktopCase(unittest.TestCase):
     monitors = ()
 
     def setUp(self):
+        refusal = getattr(KIND, "refuses", {}).get(self._testMethodName)
+        if refusal:
+            self.skipTest(f"{KIND.name} refuses it: {refusal}")
         self.desktop = Desktop(window_manager=False, screen_size=self.screen_size, monitors=self.monitors)
         self.desktop.__enter__()
         self.addCleanup(self.desktop.__exit__, None, None, None)

@@ -27,6 +27,9 @@ A desktop kind is any object with these attributes:
 - `no_monitors`: empty, or why the desktop ignores the monitors the tests
   make of one screen (xrandr --setmonitor); the monitor check is then
   skipped with that reason.
+- `refuses`: optional; the checks (test names of desktop_matrix.py) the
+  desktop cannot be made to pass, each with why and what was tried; the
+  matrix reports each as skipped with that reason and runs the others.
 
 A module `nested_desktops.py` beside this one may add kinds: its list
 `DESKTOPS` joins the registry, after these.
