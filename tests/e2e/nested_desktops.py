@@ -391,9 +391,10 @@ SWAY_REFUSES = {
 }
 WESTON_REFUSES = {
     BELOW: "it draws X11 override-redirect windows above its own, and frames a managed one with a shadow",
-    # The clock's part, not mended yet: the press reaches the clock (a drag
-    # moves its X window) but no popup stays open; not found in time.
-    DIALOG: "a right-click on the override-redirect clock opens no popup menu, with or without another window",
+    # The clock's part, not mended yet: Qt logged no pointer event at all
+    # for a right-click on the clock, with or without another window; why
+    # weston passes none to it was not found in time.
+    DIALOG: "a right-click on the override-redirect clock reaches no window of the clock: no popup menu opens",
     DRAG: "a map of the clock during a drag, which keeps a moved window shown there, ends the drag's hold on the "
           "pointer; without it the X position runs away at twice the pointer's pace",
 }
