@@ -4,7 +4,6 @@
 #include "platform/LinuxPlatform.h"
 #include "platform/QtPlatformChoice.h"
 #include "platform/StartUpPages.h"
-#include "platform/XcbSharedMemoryChoice.h"
 #include "ui/ChronelContext.h"
 #include "ui/InterfaceLook.h"
 
@@ -31,24 +30,11 @@ void ChooseQtPlatform()
 const QString NativeWaylandLimits = QStringLiteral(
     "XWayland がないため、時計の位置を決めることも、ほかのウィンドウの下に置くこともできません");
 
-// Decided by XcbSharedMemoryOff, which says why.
-void PaintOverTheConnection()
-{
-    const std::optional<QByteArray> requested = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")
-        ? std::optional<QByteArray>(qgetenv("QT_XCB_NO_MITSHM"))
-        : std::nullopt;
-    if (XcbSharedMemoryOff(requested))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-    else
-        qunsetenv("QT_XCB_NO_MITSHM");
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     ChooseQtPlatform();
-    PaintOverTheConnection();
     QApplication app(argc, argv);
     // The program ends through the clock's closing sequence alone; a message
     // window closing while the clock is hidden for a capture must not end it.
