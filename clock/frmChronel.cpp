@@ -351,9 +351,7 @@ void frmChronel::CheckSeconds(const QDateTime& now, const QString& timeText)
     const Settings& s = context_.settings;
     const qint64 current = now.toSecsSinceEpoch();
     const qint64 previous = CheckedThrough(current);
-    const int late = LateAlarm(s, previous, current);
-    if (late >= 0)
-        RingAlarm(late, s, *tickOutputs_);
+    soundedSeconds_.RingLate(LateAlarm(s, previous, current), s, *tickOutputs_);
     for (qint64 checked = FirstSecondToCheck(previous, current); checked <= current; ++checked) {
         const QString checkedText =
             checked == current ? timeText : TimeText(QDateTime::fromSecsSinceEpoch(checked));

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-int LateAlarm(const Settings& settings, qint64 previous, qint64 current)
+LateRing LateAlarm(const Settings& settings, qint64 previous, qint64 current)
 {
     if (current - previous - 1 <= MaxReplayedSeconds)
-        return -1;
+        return {};
     // Alarms ring only at seconds "00", which lie a minute apart also across
     // a change of the local time's offset.
     for (qint64 second = std::max(previous + 1, current - LateAlarmWindowSeconds); second < current; ++second) {
@@ -21,8 +21,8 @@ int LateAlarm(const Settings& settings, qint64 previous, qint64 current)
             continue;
         const int alarm = AlarmRingingAt(timeText, settings);
         if (alarm >= 0)
-            return alarm;
+            return {alarm, second};
         second += SecondsPerMinute - 1;
     }
-    return -1;
+    return {};
 }

@@ -10,11 +10,19 @@
 // after it mattered, as alarms missed overnight do at boot in other clocks.
 constexpr int LateAlarmWindowSeconds = 10 * 60;
 
+// An alarm to ring late, and the second it would have rung at, which is the
+// second it sounds for: a wall clock set back over that second later must
+// not ring it again.
+struct LateRing {
+    int alarm = -1; // -1: none
+    qint64 second = 0;
+};
+
 // The alarm to ring late when a tick reads `current` and the checks last ran
 // for `previous` (both seconds since the epoch): the first alarm that would
 // have rung at a second after `previous` and before `current`, and no more
-// than LateAlarmWindowSeconds before `current`, earliest second first; -1
+// than LateAlarmWindowSeconds before `current`, earliest second first; none
 // when none did, or when the gap was short enough for its seconds to be
 // checked one by one (FirstSecondToCheck). At start-up, `previous` is the second
 // before the program started, so nothing from before the start rings.
-int LateAlarm(const Settings& settings, qint64 previous, qint64 current);
+LateRing LateAlarm(const Settings& settings, qint64 previous, qint64 current);

@@ -48,8 +48,20 @@ void SoundedSeconds::Check(qint64 second, const QString& timeText, const Setting
         return;
     NotedOutputs noted(outputs);
     TickChecks(timeText, settings, signalWavePath, noted);
-    if (!noted.sounded)
+    if (noted.sounded)
+        Remember(second);
+}
+
+void SoundedSeconds::RingLate(const LateRing& late, const Settings& settings, TickOutputs& outputs)
+{
+    if (late.alarm < 0 || sounded_.contains(late.second))
         return;
+    RingAlarm(late.alarm, settings, outputs);
+    Remember(late.second);
+}
+
+void SoundedSeconds::Remember(qint64 second)
+{
     sounded_ << second;
     const qint64 latest = *std::ranges::max_element(sounded_);
     sounded_.removeIf([latest](qint64 kept) { return kept < latest - RememberedSeconds; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/LateAlarm.h"
 #include "model/Settings.h"
 
 #include <QList>
@@ -20,7 +21,12 @@ public:
     void Check(qint64 second, const QString& timeText, const Settings& settings, const QString& signalWavePath,
                TickOutputs& outputs);
 
+    // Rings `late` for its second, unless that second sounded already.
+    void RingLate(const LateRing& late, const Settings& settings, TickOutputs& outputs);
+
 private:
+    void Remember(qint64 second);
+
     // The seconds whose checks sounded, no older than a day before the latest
     // of them: five alarms and twenty-four signals a day at most.
     QList<qint64> sounded_;

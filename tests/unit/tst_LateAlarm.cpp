@@ -94,7 +94,14 @@ private slots:
         QFETCH(qint64, previous);
         QFETCH(qint64, current);
         QFETCH(int, alarm);
-        QCOMPARE(LateAlarm(settings, previous, current), alarm);
+        const LateRing late = LateAlarm(settings, previous, current);
+        QCOMPARE(late.alarm, alarm);
+        // It rings for the second of its own time that the clock slept over.
+        if (alarm >= 0) {
+            QVERIFY(late.second > previous && late.second < current);
+            QCOMPARE(QDateTime::fromSecsSinceEpoch(late.second).toString(QStringLiteral("HH:mm:ss")),
+                     settings.AlarmTime[alarm]);
+        }
     }
 };
 

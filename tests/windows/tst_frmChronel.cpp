@@ -382,6 +382,8 @@ void tst_frmChronel::eachSecondIsCheckedOnce_data()
     QTest::newRow("alarm second skipped") << QList<QTime>{{11, 54, 59}, {11, 55, 1}} << alarm;
     QTest::newRow("five seconds late") << QList<QTime>{{11, 54, 55}, {11, 55, 1}} << alarm;
     QTest::newRow("slept over it: late, once") << QList<QTime>{{11, 50, 0}, {11, 58, 0}, {11, 58, 1}} << alarm;
+    QTest::newRow("slept over it, then set back over it: late, once")
+        << QList<QTime>{{11, 50, 0}, {11, 58, 0}, {11, 54, 58}, {11, 55, 0}, {11, 55, 1}} << alarm;
     QTest::newRow("slept over it long ago: silent") << QList<QTime>{{11, 40, 0}, {12, 5, 1}} << QStringList{};
     QTest::newRow("clock set back over it") << QList<QTime>{{11, 55, 3}, {11, 54, 58}} << QStringList{};
     QTest::newRow("signal second skipped") << QList<QTime>{{12, 59, 56}, {12, 59, 58}} << signal;
