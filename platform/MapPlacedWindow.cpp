@@ -5,18 +5,21 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QWidget>
-
-#include <array>
 
 namespace {
 
 constexpr const char* FollowerName = "MapPlacedWindow";
 
 // Weston learns which surface a new window has within a few milliseconds of
-// its map; a picture committed before was seen to stay unshown until the
-// next one, a minute later for the clock.
-constexpr std::array<int, 3> SurfaceKnownMs{100, 400, 1500};
+// its map, but a loaded machine was seen to take more than 20 s; a picture
+// committed before stays unshown until the next one, a minute later for the
+// clock. So a picture twice a second, until the window's own redraw at the
+// next minute has come: no guess at how late weston may be, and a copied
+// pixel costs nothing.
+constexpr int CommitEveryMs = 500;
+constexpr int CommitsAfterShow = 61'000 / CommitEveryMs;
 
 } // namespace
 
@@ -37,10 +40,20 @@ bool MapPlacedWindow::eventFilter(QObject*, QEvent* event)
         remapPending_ = true;
         QTimer::singleShot(0, this, [this] { Remap(); });
     } else if (event->type() == QEvent::Show) {
-        for (const int ms : SurfaceKnownMs)
-            QTimer::singleShot(ms, this, [this] { CommitPicture(); });
+        commitsLeft_ = CommitsAfterShow;
+        if (!commits_.isActive())
+            commits_.start(CommitEveryMs, this);
     }
     return false;
+}
+
+void MapPlacedWindow::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != commits_.timerId())
+        return;
+    if (--commitsLeft_ <= 0)
+        commits_.stop();
+    CommitPicture();
 }
 
 void MapPlacedWindow::Remap()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QObject>
 
 class QWidget;
@@ -11,14 +12,17 @@ class QWidget;
 // while a button is held: the new map ends the drag's hold on the pointer,
 // and weston passes the rest of the drag to no window; a drag moves the
 // window there for the X server alone. Nor did weston always show a window
-// mapped before its surface was known to it: a picture with nothing changed
-// follows each show.
+// mapped before its surface was known to it: pictures with nothing changed
+// follow each show.
 class MapPlacedWindow : public QObject {
 public:
     // From now on, for as long as the window lives; once for each window.
     static void Follow(QWidget& window);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     explicit MapPlacedWindow(QWidget& window);
@@ -28,4 +32,6 @@ private:
 
     QWidget& window_;
     bool remapPending_ = false;
+    QBasicTimer commits_;
+    int commitsLeft_ = 0;
 };
