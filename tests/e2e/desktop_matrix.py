@@ -55,6 +55,7 @@ class DesktopCase(unittest.TestCase):
     """A desktop of the kind under test, with the coded wallpaper."""
     screen_size = (1024, 768)
     monitors = ()
+    wallpaper_first = True
 
     def setUp(self):
         refusal = getattr(KIND, "refuses", {}).get(self._testMethodName)
@@ -70,14 +71,18 @@ class DesktopCase(unittest.TestCase):
             raise unittest.SkipTest(f"{KIND.name} cannot run here: {reason}") from None
         self.addCleanup(KIND.stop, self.desktop)
         self.clients = {**self.desktop.env, "DISPLAY": display}
+        if self.wallpaper_first:
+            self.show_the_wallpaper()
+        # The windows are on the desktop's display from here on; pointer
+        # input and screenshots stay on the X server's own.
+        self.desktop.env["DISPLAY"] = display
+
+    def show_the_wallpaper(self):
         wallpaper = coded_wallpaper(self.desktop.folder, self.desktop.screen_size)
         if hasattr(KIND, "set_wallpaper"):
             KIND.set_wallpaper(self.desktop, wallpaper)
         else:
             show_wallpaper(self.desktop, wallpaper, self.clients)
-        # The windows are on the desktop's display from here on; pointer
-        # input and screenshots stay on the X server's own.
-        self.desktop.env["DISPLAY"] = display
 
     # -- the clock and other windows ---------------------------------------
 
@@ -221,6 +226,20 @@ class ClockOnTheDesktop(DesktopCase):
                          and geometry.y <= point[1] < geometry.y + geometry.height)
                  and colour != coded_pixel(*point)]
         self.assertEqual(boxed[:5], [], "pixels around the clock are not the wallpaper")
+
+
+class ClockAsTheFirstWindow(DesktopCase):
+    """A nested compositor whose XWayland has no window before the clock's:
+    GNOME on Wayland starts XWayland for the first X client, often the
+    clock."""
+    wallpaper_first = False
+
+    def test_the_clock_shows_when_it_is_the_first_window_of_the_display(self):
+        if self.clients["DISPLAY"] == self.desktop.display:
+            self.skipTest(f"{KIND.name} manages the X server itself: its own windows come first")
+        process, clock = self.start_clock(place(300, 200))
+        self.show_the_wallpaper()
+        wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the clock over the desktop", timeout=TIMEOUT)
 
 
 class ClockOnTwoMonitors(DesktopCase):
