@@ -25,6 +25,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
+from idle_cost import cpu_ns  # noqa: E402
 from processes import end_processes  # noqa: E402
 
 # Where each program's window stands, and the point the drag starts from: on
@@ -35,13 +36,7 @@ GRAB = {"xclock": (160, 108), "chronel": (110, 108)}
 
 
 def cpu_ms(pid):
-    total = 0
-    for task in Path(f"/proc/{pid}/task").iterdir():
-        try:
-            total += int((task / "schedstat").read_text().split()[0])
-        except (OSError, ValueError, IndexError):
-            pass  # a thread that ended meanwhile
-    return total / 1e6
+    return cpu_ns(pid) / 1e6
 
 
 def drag_command(start, seconds, rate):
