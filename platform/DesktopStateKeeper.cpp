@@ -16,19 +16,8 @@ namespace {
 constexpr uint32_t RemoveState = 0;
 constexpr uint32_t AddState = 1;
 constexpr uint32_t FromApplication = 1;
-// _NET_WM_DESKTOP of a window on every workspace.
-constexpr uint32_t AllWorkspaces = 0xFFFFFFFF;
-
-std::vector<uint32_t> Values(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                             xcb_atom_t type)
-{
-    const auto reply = Owned(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 64), nullptr));
-    if (!reply || reply->format != 32)
-        return {};
-    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    return {values, values + xcb_get_property_value_length(reply.get()) / sizeof(uint32_t)};
-}
+// The most values read of a window's state or workspace.
+constexpr uint32_t MostValues = 64;
 
 } // namespace
 
@@ -74,7 +63,7 @@ bool DesktopStateKeeper::nativeEventFilter(const QByteArray& eventType, void* me
 
 void DesktopStateKeeper::KeepStates(xcb_window_t window)
 {
-    const std::vector<uint32_t> states = Values(connection_, window, state_, XCB_ATOM_ATOM);
+    const std::vector<uint32_t> states = PropertyValues(connection_, window, state_, XCB_ATOM_ATOM, MostValues);
     const auto has = [&](xcb_atom_t atom) { return std::find(states.begin(), states.end(), atom) != states.end(); };
     if (!attentionRemoved_ && has(demandsAttention_)) {
         attentionRemoved_ = true;
@@ -95,7 +84,7 @@ void DesktopStateKeeper::KeepStates(xcb_window_t window)
 
 void DesktopStateKeeper::KeepOnAllWorkspaces(xcb_window_t window)
 {
-    const std::vector<uint32_t> workspace = Values(connection_, window, workspace_, XCB_ATOM_CARDINAL);
+    const std::vector<uint32_t> workspace = PropertyValues(connection_, window, workspace_, XCB_ATOM_CARDINAL, MostValues);
     if (workspacesAsked_ || workspace.empty() || workspace.front() == AllWorkspaces)
         return;
     workspacesAsked_ = true;

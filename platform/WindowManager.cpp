@@ -24,8 +24,6 @@ namespace {
 constexpr int FrameAnswerPolls = 40;
 constexpr unsigned long FrameAnswerPollMs = 5;
 
-// _NET_WM_DESKTOP for a window on every workspace.
-constexpr uint32_t AllWorkspaces = 0xFFFFFFFF;
 // _NET_WM_WINDOW_OPACITY of a wholly opaque window.
 constexpr uint32_t FullOpacity = 0xFFFFFFFF;
 
@@ -44,14 +42,9 @@ std::optional<QMargins> FrameExtents(xcb_connection_t* connection, xcb_window_t 
 
 bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
 {
-    const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
-    const auto reply = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr));
-    if (!reply || reply->format != 32)
-        return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(xcb_atom_t));
-    return std::find(atoms, atoms + count, feature) != atoms + count;
+    const std::vector<uint32_t> supported =
+        PropertyValues(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 1024);
+    return std::find(supported.begin(), supported.end(), feature) != supported.end();
 }
 
 // Asks the window manager, through _NET_REQUEST_FRAME_EXTENTS, which frame it
@@ -116,13 +109,9 @@ QByteArray WindowManagerName(xcb_connection_t* connection)
 void RefuseFocusOffers(xcb_connection_t* connection, xcb_window_t window)
 {
     const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
-    const auto reply = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, protocols, XCB_ATOM_ATOM, 0, 32), nullptr));
-    if (!reply || reply->format != 32)
+    std::vector<uint32_t> kept = PropertyValues(connection, window, protocols, XCB_ATOM_ATOM, 32);
+    if (kept.empty())
         return;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / static_cast<int>(sizeof(xcb_atom_t));
-    std::vector<xcb_atom_t> kept(atoms, atoms + count);
     std::erase(kept, Atom(connection, "WM_TAKE_FOCUS"));
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(kept.size()), kept.data());
