@@ -9,9 +9,27 @@ class tst_Screen : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void readsEachAxisOfTheResolution();
     void setsOneOverrideAtATime_data();
     void setsOneOverrideAtATime();
 };
+
+// The screen's resolution differs across and down only on the tests' own
+// platform: on any other, both axes read alike and the test would show
+// nothing, so it runs there or fails.
+void tst_Screen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("unequaldpi"));
+    QCOMPARE(QGuiApplication::primaryScreen()->name(), QStringLiteral("unequal-dpi"));
+}
+
+// 96 DPI across and 192 DPI down.
+void tst_Screen::readsEachAxisOfTheResolution()
+{
+    QCOMPARE(TwipsPerPixelX(), 15.0);
+    QCOMPARE(TwipsPerPixelY(), 7.5);
+}
 
 // Pointers set one after the other, and what the whole screen shows then.
 void tst_Screen::setsOneOverrideAtATime_data()
