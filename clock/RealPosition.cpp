@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 void frmChronel::moveEvent(QMoveEvent* event)
 {
@@ -53,19 +54,30 @@ bool frmChronel::AdoptRealPosition()
 
 void frmChronel::SaveSettings()
 {
+    // What start-up would write back is in this save.
+    startWriteBack_.reset();
     AdoptRealPosition();
-    if (!placeAway_) {
-        TellIfUnsaved(store_.SaveSettings(context_.settings, *this));
-        return;
-    }
-    // The clock's own place is on a monitor that is gone for now.
+    // The clock's own place may be on a monitor that is gone for now.
+    TellIfUnsaved(SaveWithPlace(placeAway_.value_or(QPointF(left_, top_))));
+}
+
+// The place the store was read with: the window may have moved to where a
+// screen shows it since, which the next save keeps.
+void frmChronel::WriteBackStart()
+{
+    if (const std::optional<QPointF> read = std::exchange(startWriteBack_, std::nullopt))
+        TellIfUnsaved(SaveWithPlace(*read));
+}
+
+bool frmChronel::SaveWithPlace(const QPointF& place)
+{
     const QPointF shown(left_, top_);
-    left_ = placeAway_->x();
-    top_ = placeAway_->y();
+    left_ = place.x();
+    top_ = place.y();
     const bool saved = store_.SaveSettings(context_.settings, *this);
     left_ = shown.x();
     top_ = shown.y();
-    TellIfUnsaved(saved);
+    return saved;
 }
 
 bool frmChronel::ScreensShow(double left, double top) const

@@ -1,5 +1,6 @@
 #include "clock/frmChronel.h"
 
+#include "clock/AfterFirstShowing.h"
 #include "clock/BackdropSurface.h"
 #include "clock/ClockTickOutputs.h"
 #include "clock/KeptRepaints.h"
@@ -124,7 +125,11 @@ bool frmChronel::Load()
     SignalWavePath = companions + QStringLiteral("chronel.wav");
     lblChronel->move(0, 0);
     picChronel->move(0, 0);
-    TellIfUnsaved(store_.LoadSettings(context_.settings, *this));
+    // The store is written back once the window is up (WriteBackStart): the
+    // window shows the place and face read here, and the user does not wait
+    // for a disk.
+    store_.ReadSettings(context_.settings, *this);
+    startWriteBack_ = QPointF(left_, top_);
     ApplyAppearance();
     // Every second from the start on is checked, also the one the start
     // falls in, which the first tick may lie after.
@@ -141,6 +146,7 @@ bool frmChronel::Load()
     });
     UseLiveDesktop(platform.DesktopComposited());
     CaptureBackdrop();
+    AfterFirstShowing(*this, [this] { WriteBackStart(); });
     // Ticking starts once the first window is up: the copy above runs pending
     // events, and a first tick among them, due at once, would put its
     // minute's work and the system bus ahead of the window.

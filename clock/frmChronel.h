@@ -152,6 +152,11 @@ private:
     void MoveWindowTo(double left, double top);
     // Saves the settings with the place where the window really stands.
     void SaveSettings();
+    // The write-back of the settings read at start-up, once the window has
+    // been put on the screen; none when a save came first.
+    void WriteBackStart();
+    // Saves the settings with `place` (twips) as the window's.
+    bool SaveWithPlace(const QPointF& place);
     void TellIfUnsaved(bool saved);
     // Takes the window's real place as Left and Top; true when it differed.
     bool AdoptRealPosition();
@@ -192,6 +197,8 @@ private:
     // events that the desktop changed, is over.
     QTimer* followDesktop_;
     bool liveDesktop_ = false;
+    // The place read at start-up, until the settings are written back.
+    std::optional<QPointF> startWriteBack_;
     // The desktop's picture changed since the last copy.
     bool desktopChanged_ = false;
     // FollowDesktop came while the text was pressed or a copy was being

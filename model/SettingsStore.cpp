@@ -97,10 +97,15 @@ QString SettingsStore::Text(const StoreKey& key, const Settings& s, const ClockW
 
 bool SettingsStore::LoadSettings(Settings& s, ClockWindowState& window)
 {
-    for (const StoreKey& key : StoreKeys())
-        Load(key, s, window);
+    ReadSettings(s, window);
     // After the first start the store holds every key.
     return SaveSettings(s, window);
+}
+
+void SettingsStore::ReadSettings(Settings& s, ClockWindowState& window)
+{
+    for (const StoreKey& key : StoreKeys())
+        Load(key, s, window);
 }
 
 bool SettingsStore::SaveSettings(const Settings& s, const ClockWindowState& window)

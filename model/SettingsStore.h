@@ -22,6 +22,9 @@ public:
     // A stored text that is no usable value for its key takes the key's default.
     // Returns whether the write-back reached the store (SaveSettings).
     bool LoadSettings(Settings& settings, ClockWindowState& window);
+    // What LoadSettings reads, without the write-back: for a caller that
+    // writes the set back itself, once what the user waits for is done.
+    void ReadSettings(Settings& settings, ClockWindowState& window);
 
     // Writes every key. Returns false when the store could not be written; the
     // previous contents then stay as they were.

@@ -2,6 +2,8 @@
 
 #include "ui/Twips.h"
 
+#include <QTest>
+
 ClockWorld::ClockWorld(const QMap<QString, QString>& stored, double twipsPerPixel, const QList<QRect>& screens)
 {
     platform.twipsPerPixelX = twipsPerPixel;
@@ -11,6 +13,11 @@ ClockWorld::ClockWorld(const QMap<QString, QString>& stored, double twipsPerPixe
     platform.store.values = stored;
     clock = std::make_unique<frmChronel>(context);
     clock->Load();
+}
+
+bool ClockWorld::StartWrittenBack()
+{
+    return QTest::qWaitFor([this] { return platform.store.commits > 0; });
 }
 
 QPoint ClockWorld::WindowPixels() const

@@ -19,6 +19,10 @@ struct ClockWorld {
     ChronelContext context{platform};
     std::unique_ptr<frmChronel> clock;
 
+    // Waits for the settings read at start-up to be written back, which
+    // comes once the window is up: what a test counts from then is its own.
+    bool StartWrittenBack();
+
     // The clock's screen position in pixels, as its twips place it.
     QPoint WindowPixels() const;
 };

@@ -22,6 +22,8 @@ class tst_frmChronel : public QObject {
 
 private slots:
     void firstStartSavesEveryKeyAndPlacesTheWindow();
+    void storeIsWrittenBackOnceTheWindowIsUp_data();
+    void storeIsWrittenBackOnceTheWindowIsUp();
     void secondInstanceLeavesTheStoreAlone();
     void anUnsavedStoreIsToldOnceWithoutWaiting_data();
     void anUnsavedStoreIsToldOnceWithoutWaiting();
@@ -67,11 +69,18 @@ QSize LabelSize(const QWidget& like, const QString& text)
     return label.size();
 }
 
+// Takes every exposure of the window it filters.
+class NoExposures : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Expose; }
+};
+
 } // namespace
 
 void tst_frmChronel::firstStartSavesEveryKeyAndPlacesTheWindow()
 {
     ClockWorld world;
+    QVERIFY(world.StartWrittenBack());
     QCOMPARE(world.platform.store.values.size(), 40);
     QCOMPARE(world.platform.store.values.value(QStringLiteral("Font/Name")), QStringLiteral("Arial"));
     QCOMPARE(world.platform.store.values.value(QStringLiteral("Font/Size")), QStringLiteral("14"));
@@ -84,6 +93,43 @@ void tst_frmChronel::firstStartSavesEveryKeyAndPlacesTheWindow()
     QCOMPARE(world.clock->DragCountdown, qint16(-1));
     QCOMPARE(world.clock->windowTitle(), QStringLiteral("Chronel"));
     QVERIFY(world.clock->windowFlags() & Qt::FramelessWindowHint);
+}
+
+void tst_frmChronel::storeIsWrittenBackOnceTheWindowIsUp_data()
+{
+    QTest::addColumn<bool>("covered");
+    QTest::newRow("a window the desktop shows") << false;
+    // Below the other windows, a clock can be covered whole: nothing of it
+    // is exposed.
+    QTest::newRow("a window nothing of which is exposed") << true;
+}
+
+// The window shows the place and the face the store holds before the store
+// is written back: the user does not wait for the disk.
+void tst_frmChronel::storeIsWrittenBackOnceTheWindowIsUp()
+{
+    QFETCH(bool, covered);
+    FakePlatform platform;
+    platform.store.values = {{QStringLiteral("Start/Left"), QStringLiteral("1500")},
+                             {QStringLiteral("Font/Size"), QStringLiteral("20")}};
+    ChronelContext context(platform);
+    frmChronel clock(context);
+    QVERIFY(clock.Load());
+    QVERIFY(clock.isVisible());
+    QCOMPARE(clock.pos(), QPoint(100, 5));
+    QCOMPARE(clock.lblChronel->font().pointSize(), 20);
+    QCOMPARE(platform.store.commits, 0);
+    QCOMPARE(platform.store.values.size(), 2);
+    // Taken before the clock sees it: the window stays unexposed.
+    NoExposures unexposed;
+    if (covered)
+        clock.windowHandle()->installEventFilter(&unexposed);
+    else
+        QVERIFY(QTest::qWaitForWindowExposed(&clock));
+    QTRY_COMPARE(platform.store.commits, 1);
+    QCOMPARE(platform.store.values.size(), 40);
+    QCOMPARE(platform.store.values.value(QStringLiteral("Start/Left")), QStringLiteral("1500"));
+    QCOMPARE(platform.store.values.value(QStringLiteral("Font/Size")), QStringLiteral("20"));
 }
 
 void tst_frmChronel::secondInstanceLeavesTheStoreAlone()
@@ -129,6 +175,7 @@ void tst_frmChronel::anUnsavedStoreIsToldOnceWithoutWaiting()
     ChronelContext context(platform);
     frmChronel clock(context);
     QVERIFY(clock.Load());
+    QTRY_COMPARE(platform.store.commits, 1);
     QCOMPARE(platform.calls.count(notice), noticesAtStart);
     platform.store.commitSucceeds = savesLater;
     for (int menuCycle = 0; menuCycle < 3; ++menuCycle)

@@ -169,6 +169,7 @@ void tst_frmChronelGestures::dragFollowsFromTheFifthMove()
     // nothing writes nothing.
     if (!press)
         return;
+    QVERIFY(world.StartWrittenBack());
     const int commits = world.platform.store.commits;
     mouse.Release(pressedOnScreen + QPoint(4 * moves, 4 * moves) - world.WindowPixels(),
                   held & Qt::LeftButton ? Qt::LeftButton : Qt::RightButton);
@@ -327,6 +328,7 @@ void tst_frmChronelGestures::dismissedMenuChangesNothing()
     ClockWorld world;
     Mouse mouse(world);
     ScriptMenu(world, 0);
+    QVERIFY(world.StartWrittenBack());
     const int commits = world.platform.store.commits;
     const QSize size = world.clock->size();
     world.platform.calls.clear();
@@ -344,6 +346,7 @@ void tst_frmChronelGestures::settingsOutcomeSavesTimesLaysOutAndCaptures()
     Mouse mouse(world);
     // The settings dialog turns the seconds on.
     ScriptMenu(world, 2, [&world] { world.context.settings.FormatCode = 5; });
+    QVERIFY(world.StartWrittenBack());
     const int commits = world.platform.store.commits;
     const double width = world.clock->WindowWidth();
     // Without seconds the tick sleeps to the next minute; with them it comes
@@ -375,6 +378,7 @@ void tst_frmChronelGestures::endOutcomeClosesTheClock()
     Mouse mouse(world);
     ScriptMenu(world, 1);
     QSignalSpy ended(world.clock.get(), &frmChronel::ProgramEnded);
+    QVERIFY(world.StartWrittenBack());
     const int commits = world.platform.store.commits;
     world.platform.calls.clear();
     mouse.Click({40, 10}, Qt::RightButton);
@@ -448,6 +452,7 @@ void tst_frmChronelGestures::quickExit()
     ScriptMenu(world, 0);
     // Each request comes after the pointer and a save of the settings.
     QList<int> commitsAtRequest;
+    QVERIFY(world.StartWrittenBack());
     const int commits = world.platform.store.commits;
     world.platform.calls.clear();
     if (doubleClick)
@@ -505,6 +510,7 @@ void tst_frmChronelGestures::quickExitWithoutASessionManagerAsksFirst()
     Mouse mouse(world);
     int commitsAtQuestion = -1;
     world.platform.whileMessageBoxOpen = [&] { commitsAtQuestion = world.platform.store.commits; };
+    QVERIFY(world.StartWrittenBack());
     const int commits = world.platform.store.commits;
     world.platform.calls.clear();
     if (doubleClick)
