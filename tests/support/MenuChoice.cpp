@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-void ChooseLater(frmMenu& host, const QString& caption, std::function<void(QWidget*)> whileOpen)
+void ChooseLater(frmMenu& host, const QString& caption, std::function<void(QWidget*)> whileOpen, MenuPick pick)
 {
-    QTimer::singleShot(0, &host, [&host, caption, whileOpen] {
+    QTimer::singleShot(0, &host, [&host, caption, whileOpen, pick] {
         QVERIFY(QTest::qWaitFor([&host] { return host.MENU->isVisible(); }));
         if (caption.isEmpty()) {
             QTest::keyClick(host.MENU, Qt::Key_Escape);
@@ -27,6 +27,11 @@ void ChooseLater(frmMenu& host, const QString& caption, std::function<void(QWidg
                 whileOpen(QApplication::activeModalWidget());
             });
         }
-        QTest::mouseClick(host.MENU, Qt::LeftButton, {}, host.MENU->actionGeometry(*item).center());
+        if (pick == MenuPick::Keys) {
+            host.MENU->setActiveAction(*item);
+            QTest::keyClick(host.MENU, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(host.MENU, Qt::LeftButton, {}, host.MENU->actionGeometry(*item).center());
+        }
     });
 }

@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -93,6 +94,25 @@ private:
     }
 
     ClockWorld& world_;
+};
+
+// Right clicks on the clock's window as the window system reports them, each
+// at a time the test gives, in milliseconds: the toolkit itself then tells a
+// click that soon follows the last from one that comes a while later.
+class WindowClicks {
+public:
+    explicit WindowClicks(ClockWorld& world) : window_(*world.clock->windowHandle()) {}
+
+    void RightClick(QPoint at, int ms)
+    {
+        const QPointF global = window_.mapToGlobal(QPointF(at));
+        qt_handleMouseEvent(&window_, at, global, Qt::RightButton, Qt::RightButton, QEvent::MouseButtonPress, {}, ms);
+        qt_handleMouseEvent(&window_, at, global, Qt::NoButton, Qt::RightButton, QEvent::MouseButtonRelease, {},
+                            ms + 10);
+    }
+
+private:
+    QWindow& window_;
 };
 
 // Counts the events of one type that reach the objects it watches.
@@ -287,11 +307,17 @@ void tst_frmChronelGestures::everyRightClickOpensTheMenu()
 
 // Each dialog the menu opens, opened and closed several times in a row with
 // the real menu: none leaves a popup, a grab or a modal window behind, and
-// the next right click opens the menu again.
+// the next right click opens the menu again, also one that comes as soon as
+// the dialog has gone, as a user's does who closed it with a key: the
+// toolkit reports that press as a double-click of the right button.
 void tst_frmChronelGestures::dialogsFromTheMenuLeaveTheNextRightClickToIt()
 {
     ClockWorld world;
     Mouse mouse(world);
+    WindowClicks clicks(world);
+    const int doubleClickMs = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    // Well after any press an earlier test made.
+    int ms = QTest::lastMouseTimestamp + 10 * doubleClickMs;
     frmMenu& host = world.clock->Menu();
     int shown = 0;
     connect(host.MENU, &QMenu::aboutToShow, [&shown] { ++shown; });
@@ -316,11 +342,30 @@ void tst_frmChronelGestures::dialogsFromTheMenuLeaveTheNextRightClickToIt()
             QCOMPARE(QWidget::mouseGrabber(), nullptr);
             QCOMPARE(QApplication::activeModalWidget(), nullptr);
             QCOMPARE(world.clock->DragCountdown, qint16(-1));
+
+            // The same dialog from a click of the window system, chosen and
+            // closed with keys, and the next click right after it has gone.
+            opened = false;
+            ChooseLater(
+                host, caption,
+                [&opened, key](QWidget* dialog) {
+                    opened = true;
+                    QTest::keyClick(dialog, key);
+                },
+                MenuPick::Keys);
+            clicks.RightClick({40, 10}, ms);
+            QVERIFY2(opened, qPrintable(caption));
+            QCOMPARE(shown, before + 2);
+            ChooseLater(host, QString());
+            clicks.RightClick({40, 10}, ms + doubleClickMs / 2);
+            QVERIFY2(shown == before + 3, qPrintable(caption));
+            QCOMPARE(world.clock->DragCountdown, qint16(-1));
+            ms += 10 * doubleClickMs;
         }
     }
     ChooseLater(host, QString());
     mouse.Click({40, 10}, Qt::RightButton);
-    QCOMPARE(shown, 3 * dialogs.size() + 1);
+    QCOMPARE(shown, 3 * 3 * dialogs.size() + 1);
 }
 
 void tst_frmChronelGestures::dismissedMenuChangesNothing()
