@@ -25,11 +25,13 @@ DesktopStateKeeper::DesktopStateKeeper(QWidget& window, std::vector<xcb_atom_t> 
     : QObject(&window),
       window_(window),
       connection_(X11Connection()),
-      states_(std::move(states)),
-      state_(Atom(connection_, "_NET_WM_STATE")),
-      workspace_(Atom(connection_, "_NET_WM_DESKTOP")),
-      demandsAttention_(Atom(connection_, "_NET_WM_STATE_DEMANDS_ATTENTION"))
+      states_(std::move(states))
 {
+    const auto [state, workspace, demandsAttention] =
+        Atoms(connection_, std::array{"_NET_WM_STATE", "_NET_WM_DESKTOP", "_NET_WM_STATE_DEMANDS_ATTENTION"});
+    state_ = state;
+    workspace_ = workspace;
+    demandsAttention_ = demandsAttention;
     qGuiApp->installNativeEventFilter(this);
 }
 

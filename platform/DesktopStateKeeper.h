@@ -41,9 +41,9 @@ private:
     QWidget& window_;
     xcb_connection_t* connection_;
     std::vector<xcb_atom_t> states_;
-    xcb_atom_t state_;
-    xcb_atom_t workspace_;
-    xcb_atom_t demandsAttention_;
+    xcb_atom_t state_ = XCB_ATOM_NONE;
+    xcb_atom_t workspace_ = XCB_ATOM_NONE;
+    xcb_atom_t demandsAttention_ = XCB_ATOM_NONE;
     bool statesAsked_ = false;
     bool attentionRemoved_ = false;
     bool workspacesAsked_ = false;

@@ -86,8 +86,9 @@ void DesktopWatcher::WatchX11()
     if (!screen)
         return;
     root_ = screen->root;
-    rootPixmap_ = Atom(connection, "_XROOTPMAP_ID");
-    setRootPixmap_ = Atom(connection, "ESETROOT_PMAP_ID");
+    const auto [rootPixmap, setRootPixmap] = Atoms(connection, std::array{"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"});
+    rootPixmap_ = rootPixmap;
+    setRootPixmap_ = setRootPixmap;
 
     // The root's event mask is per client: Qt's own events there stay, and
     // property changes are added.

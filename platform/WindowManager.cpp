@@ -83,19 +83,15 @@ QByteArray WindowManagerName(xcb_connection_t* connection)
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen)
         return {};
+    const auto [supportingCheck, wmName, utf8] =
+        Atoms(connection, std::array{"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
     const auto check = Owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, screen->root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW,
-                         0, 1),
-        nullptr));
+        connection, xcb_get_property(connection, 0, screen->root, supportingCheck, XCB_ATOM_WINDOW, 0, 1), nullptr));
     if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) != sizeof(xcb_window_t))
         return {};
     const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
-    const auto name = Owned(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, manager, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"), 0,
-                         256),
-        nullptr));
+    const auto name = Owned(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, manager, wmName, utf8, 0, 256), nullptr));
     if (!name || name->format != 8)
         return {};
     return QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
@@ -108,11 +104,11 @@ QByteArray WindowManagerName(xcb_connection_t* connection)
 // that starts without the user's action, marks it as demanding attention.
 void RefuseFocusOffers(xcb_connection_t* connection, xcb_window_t window)
 {
-    const xcb_atom_t protocols = Atom(connection, "WM_PROTOCOLS");
+    const auto [protocols, takeFocus] = Atoms(connection, std::array{"WM_PROTOCOLS", "WM_TAKE_FOCUS"});
     std::vector<uint32_t> kept = PropertyValues(connection, window, protocols, XCB_ATOM_ATOM, 32);
     if (kept.empty())
         return;
-    std::erase(kept, Atom(connection, "WM_TAKE_FOCUS"));
+    std::erase(kept, takeFocus);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(kept.size()), kept.data());
 }
@@ -216,18 +212,19 @@ void KeepOnDesktop(QWidget& window)
     if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const std::array<xcb_atom_t, 4> states{
-        Atom(connection, "_NET_WM_STATE_BELOW"), Atom(connection, "_NET_WM_STATE_STICKY"),
-        Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-                        states.size(), states.data());
-    const auto cardinals = [&](const char* name, std::initializer_list<uint32_t> values) {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, Atom(connection, name), XCB_ATOM_CARDINAL, 32,
+    const auto [below, sticky, skipTaskbar, skipPager, state, workspace, frameExtents, opacity] =
+        Atoms(connection, std::array{"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                                     "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE", "_NET_WM_DESKTOP",
+                                     "_GTK_FRAME_EXTENTS", "_NET_WM_WINDOW_OPACITY"});
+    const std::array<xcb_atom_t, 4> states{below, sticky, skipTaskbar, skipPager};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, states.size(), states.data());
+    const auto cardinals = [&](xcb_atom_t property, std::initializer_list<uint32_t> values) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_CARDINAL, 32,
                             static_cast<uint32_t>(values.size()), std::data(values));
     };
-    cardinals("_NET_WM_DESKTOP", {AllWorkspaces});
-    cardinals("_GTK_FRAME_EXTENTS", {0, 0, 0, 0});
-    cardinals("_NET_WM_WINDOW_OPACITY", {FullOpacity});
+    cardinals(workspace, {AllWorkspaces});
+    cardinals(frameExtents, {0, 0, 0, 0});
+    cardinals(opacity, {FullOpacity});
     // Read at the next map, as the states are.
     const QByteArray manager = WindowManagerName(connection);
     if (WindowManagerUnplacesWidgets(manager)) {
