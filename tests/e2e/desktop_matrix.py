@@ -86,10 +86,11 @@ class DesktopCase(unittest.TestCase):
 
     # -- the clock and other windows ---------------------------------------
 
-    def start_clock(self, stored=None, faketime=None):
+    def start_clock(self, stored=None, faketime=None, env=None):
         if stored is not None:
             self.desktop.seed_store(stored)
-        process = self.desktop.start_chronel(faketime=faketime, extra_env={"DISPLAY": self.clients["DISPLAY"]})
+        process = self.desktop.start_chronel(faketime=faketime,
+                                             extra_env={**(env or {}), "DISPLAY": self.clients["DISPLAY"]})
         window = self.desktop.wait_for_clock(process, timeout=TIMEOUT)
         wait_until(self.desktop.store_file().exists, timeout=TIMEOUT, what="the settings written at start-up")
         return process, window
@@ -233,13 +234,20 @@ class ClockAsTheFirstWindow(DesktopCase):
     GNOME on Wayland starts XWayland for the first X client, often the
     clock."""
     wallpaper_first = False
+    # What the user's session sets for Qt.
+    user_env = {}
 
     def test_the_clock_shows_when_it_is_the_first_window_of_the_display(self):
         if self.clients["DISPLAY"] == self.desktop.display:
             self.skipTest(f"{KIND.name} manages the X server itself: its own windows come first")
-        process, clock = self.start_clock(place(300, 200))
+        process, clock = self.start_clock(place(300, 200), env=self.user_env)
         self.show_the_wallpaper()
         wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the clock over the desktop", timeout=TIMEOUT)
+
+
+class ClockAsTheFirstWindowWithoutSharedMemory(ClockAsTheFirstWindow):
+    """The same, where the user turned Qt's shared memory off."""
+    user_env = {"QT_XCB_NO_MITSHM": "1"}
 
 
 class ClockOnTwoMonitors(DesktopCase):

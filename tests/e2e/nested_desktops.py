@@ -19,6 +19,7 @@ import shutil
 import signal
 import stat
 import subprocess
+import sys
 import time
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -132,7 +133,7 @@ class NestedDesktop:
     composited: bool = True
     # The checks of desktop_matrix.py it cannot be made to pass: why, and what was tried.
     refuses: dict = field(default_factory=dict)
-    # Writes the files the compositor reads at start into its folder.
+    # Readies what the compositor needs at start: the files it reads, in its folder.
     configure: callable = None
     # Puts an image up as the compositor's background.
     wallpaper: callable = None
@@ -345,6 +346,33 @@ def _mutter_command(home, desktop):
     return ["mutter", "--nested", "--wayland", "--wayland-display=wayland-mutter"]
 
 
+# Nested, mutter takes an XWayland window whose id equals that of its own
+# window on the Xvfb for one of its own, and never manages it (mutter 43
+# compares the two servers' ids). A client's ids follow from its slot among
+# a server's clients: the clock, the first client of XWayland, with Qt's
+# shared memory off, got the very id of mutter's window on the Xvfb.
+# Connections held open on the Xvfb before mutter starts put mutter in a
+# slot no XWayland client of a test reaches.
+HELD_SLOTS = 16
+HOLD_SLOTS = r"""
+import ctypes, sys, time
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+held = [x.XOpenDisplay(None) for _ in range(int(sys.argv[1]))]
+print("held" if all(held) else "refused", flush=True)
+while True:
+    time.sleep(3600)
+"""
+
+
+def _mutter_configure(home, desktop):
+    holder = desktop._spawn("held-x-slots", [sys.executable, "-c", HOLD_SLOTS, str(HELD_SLOTS)],
+                            stdout=subprocess.PIPE)
+    if holder.stdout.readline().strip() != b"held":
+        raise _desktop_unavailable()(f"the Xvfb took no {HELD_SLOTS} more clients: {desktop.log_of('held-x-slots')}")
+
+
 def _mutter_env(size):
     # The size of the nested output; the window is 800x600 otherwise.
     return {"MUTTER_DEBUG_DUMMY_MODE_SPECS": "%dx%d" % size}
@@ -406,7 +434,7 @@ WESTON_WITHOUT_XWAYLAND = NestedDesktop("weston-native", _weston_command,
 DESKTOPS = [
     NestedDesktop("kwin_wayland", _kwin_command, configure=_kwin_configure, workspaces=True,
                   wallpaper=_desktop_window_wallpaper),
-    NestedDesktop("mutter", _mutter_command, env=_mutter_env, workspaces=True,
+    NestedDesktop("mutter", _mutter_command, env=_mutter_env, configure=_mutter_configure, workspaces=True,
                   wallpaper=_desktop_window_wallpaper),
     NestedDesktop("sway", _sway_command, configure=_sway_configure,
                   env=lambda size: {"WLR_BACKENDS": "x11", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"},
