@@ -170,8 +170,8 @@ public:
     virtual QList<QRect> ScreenAreas() = 0;
 
     // The part of each screen of ScreenAreas, in its order, that the
-    // desktop's panels leave to windows (on X11 _NET_WORKAREA, which the
-    // window manager works out from the panels' struts), in pixels.
+    // desktop's panels leave to windows (on X11 worked out from the panels'
+    // struts, as the window manager does for _NET_WORKAREA), in pixels.
     virtual QList<QRect> WorkAreas() = 0;
 
     // Twips per screen pixel: 1440 / logical DPI (15 at 96 DPI).

@@ -1,6 +1,8 @@
 #include "platform/Screen.h"
 
+#include "model/MonitorWorkArea.h"
 #include "platform/FontNames.h"
+#include "platform/Xcb.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -11,6 +13,9 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -108,17 +113,26 @@ QPixmap CopyDesktop(const QRect& pixels, QWidget& hidden)
 
 namespace {
 
-// An area of each screen, the primary's first.
-QList<QRect> EachScreen(QRect (QScreen::*area)() const)
+// The screens, the primary first; none without a primary.
+QList<const QScreen*> ScreensPrimaryFirst()
 {
     const QScreen* primary = PrimaryScreen();
     if (!primary)
         return {};
-    QList<QRect> areas{(primary->*area)()};
+    QList<const QScreen*> screens{primary};
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen != primary)
-            areas << (screen->*area)();
+            screens << screen;
     }
+    return screens;
+}
+
+// An area of each screen, the primary's first.
+QList<QRect> EachScreen(QRect (QScreen::*area)() const)
+{
+    QList<QRect> areas;
+    for (const QScreen* screen : ScreensPrimaryFirst())
+        areas << (screen->*area)();
     return areas;
 }
 
@@ -129,10 +143,66 @@ QList<QRect> ScreenAreas()
     return EachScreen(&QScreen::geometry);
 }
 
+namespace {
+
+// The struts of the panels among the window manager's clients: each one's
+// _NET_WM_STRUT_PARTIAL, or its older _NET_WM_STRUT, which reserves whole
+// edges of the screen.
+QList<PanelStrut> PanelStruts(xcb_connection_t* connection, xcb_window_t root)
+{
+    constexpr uint32_t MostClients = 4096;
+    constexpr uint32_t WholeEdge = 0xFFFFFFFF;
+    const xcb_atom_t partial = Atom(connection, "_NET_WM_STRUT_PARTIAL");
+    const xcb_atom_t whole = Atom(connection, "_NET_WM_STRUT");
+    QList<PanelStrut> struts;
+    for (const uint32_t client :
+         PropertyValues(connection, root, Atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MostClients)) {
+        const std::vector<uint32_t> values = PropertyValues(connection, client, partial, XCB_ATOM_CARDINAL, 12);
+        if (values.size() == 12) {
+            PanelStrut strut;
+            std::copy(values.begin(), values.end(), strut.begin());
+            struts << strut;
+            continue;
+        }
+        const std::vector<uint32_t> edges = PropertyValues(connection, client, whole, XCB_ATOM_CARDINAL, 4);
+        if (edges.size() == 4)
+            struts << PanelStrut{edges[0], edges[1], edges[2], edges[3], 0, WholeEdge, 0, WholeEdge,
+                                 0, WholeEdge, 0, WholeEdge};
+    }
+    return struts;
+}
+
+// Each screen less the struts that lie on it. The struts and the screen's
+// edges are in device pixels, the screens' sizes in Qt's own.
+QList<QRect> ScreensLessStruts(xcb_connection_t* connection)
+{
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!root)
+        return EachScreen(&QScreen::geometry);
+    const QList<PanelStrut> struts = PanelStruts(connection, root->root);
+    const QSize rootSize(root->width_in_pixels, root->height_in_pixels);
+    QList<QRect> areas;
+    for (const QScreen* screen : ScreensPrimaryFirst()) {
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect monitor = screen->geometry();
+        const QRect devicePixels(monitor.topLeft(), monitor.size() * ratio);
+        const QRect area = MonitorWorkArea(devicePixels, struts, rootSize);
+        areas << QRect(monitor.topLeft() + (area.topLeft() - monitor.topLeft()) / ratio, area.size() / ratio);
+    }
+    return areas;
+}
+
+} // namespace
+
 QList<QRect> WorkAreas()
 {
-    // Qt's available geometry on X11 is the screen within _NET_WORKAREA.
-    return EachScreen(&QScreen::availableGeometry);
+    // Qt's available geometry on X11 is the screen within _NET_WORKAREA, the
+    // one work area of all monitors, and with more than one monitor it is
+    // the whole screen: the panels' struts give each monitor its own.
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || QGuiApplication::screens().size() < 2)
+        return EachScreen(&QScreen::availableGeometry);
+    return ScreensLessStruts(connection);
 }
 
 double TwipsPerPixelX()

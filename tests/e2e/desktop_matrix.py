@@ -255,10 +255,28 @@ class ClockOnTwoMonitors(DesktopCase):
     screen_size = (2048, 768)
     monitors = (("left", 0, 0, 1024, 768), ("right", 1024, 0, 1024, 768))
 
-    def test_a_monitor_taken_away_and_back_takes_the_clock_along_and_its_place_is_kept(self):
+    def skip_unless_monitors_are_shown(self):
         if getattr(KIND, "no_monitors", ""):
             self.skipTest(KIND.no_monitors)
         self.skip_unless_on_the_x_server("its monitors are its own, not those xrandr makes of the X server's screen")
+
+    def assert_a_first_start_stands_with_a_panel_on(self, monitor, at):
+        """A first start, at the default place on the left monitor, stands
+        at `at` with a top panel on the monitor of that index."""
+        self.skip_unless_monitors_are_shown()
+        name, left, _, width, _ = self.monitors[monitor]
+        show_top_panel(self.desktop, PANEL_HEIGHT, self.clients, left=left, width=width)
+        process, clock = self.start_clock()
+        self.where_it_stands(clock, at, f"with a panel on the {name} monitor")
+
+    def test_a_first_start_shows_the_whole_text_below_a_top_panel_of_its_monitor(self):
+        self.assert_a_first_start_stands_with_a_panel_on(0, (80 // TWIPS_PER_PIXEL, PANEL_HEIGHT))
+
+    def test_a_top_panel_of_the_other_monitor_leaves_a_first_start_where_it_is(self):
+        self.assert_a_first_start_stands_with_a_panel_on(1, (80 // TWIPS_PER_PIXEL, 80 // TWIPS_PER_PIXEL))
+
+    def test_a_monitor_taken_away_and_back_takes_the_clock_along_and_its_place_is_kept(self):
+        self.skip_unless_monitors_are_shown()
         process, clock = self.start_clock(place(1400, 200))
         self.where_it_stands(clock, (1400, 200), "on the right monitor")
         self.desktop.delete_monitor("right")

@@ -45,13 +45,13 @@ x.XStoreName.argtypes = [P, U, ctypes.c_char_p]
 x.XMapWindow.argtypes = [P, U]
 x.XNextEvent.argtypes = [P, P]
 
-# argv: title, window type, width, height, reserved top (pixels), image or a grey
-title, kind, width, height, reserved, picture = sys.argv[1:7]
-width, height, reserved = int(width), int(height), int(reserved)
+# argv: title, window type, left, width, height, reserved top (pixels), image or a grey
+title, kind, left, width, height, reserved, picture = sys.argv[1:8]
+left, width, height, reserved = int(left), int(width), int(height), int(reserved)
 d = x.XOpenDisplay(None)
 s = x.XDefaultScreen(d)
 root = x.XRootWindow(d, s)
-window = x.XCreateSimpleWindow(d, root, 0, 0, width, height, 0, 0, 0x808080)
+window = x.XCreateSimpleWindow(d, root, left, 0, width, height, 0, 0, 0x808080)
 if picture != "grey":
     magic, size, depth, pixels = open(picture, "rb").read().split(b"\n", 3)
     bgrx = bytearray(width * height * 4)
@@ -65,7 +65,7 @@ atom = lambda name: x.XInternAtom(d, name, 0)
 kind = U(atom(kind.encode()))
 x.XChangeProperty(d, window, atom(b"_NET_WM_WINDOW_TYPE"), 4, 32, 0, ctypes.byref(kind), 1)
 if reserved:
-    strut = (U * 12)(0, 0, reserved, 0, 0, 0, 0, 0, 0, width - 1, 0, 0)
+    strut = (U * 12)(0, 0, reserved, 0, 0, 0, 0, 0, left, left + width - 1, 0, 0)
     x.XChangeProperty(d, window, atom(b"_NET_WM_STRUT_PARTIAL"), 6, 32, 0, strut, 12)
     x.XChangeProperty(d, window, atom(b"_NET_WM_STRUT"), 6, 32, 0, strut, 4)
 x.XStoreName(d, window, title.encode())
@@ -79,21 +79,27 @@ while True:
 def show_desktop_window(desktop, image, env):
     """Shows `image`, a PPM of the screen's size, in a desktop window on the
     display of `env`; once it is on the screen."""
-    _show(desktop, env, "desktop-icons", "_NET_WM_WINDOW_TYPE_DESKTOP", desktop.screen_size, 0, image)
+    _show(desktop, env, "desktop-icons", "_NET_WM_WINDOW_TYPE_DESKTOP", 0, desktop.screen_size, 0, image)
 
 
-def show_top_panel(desktop, height, env):
-    """Shows a grey panel along the top of the screen that reserves `height`
-    pixels; once the window manager has taken them from the work area."""
-    _show(desktop, env, "top-panel", "_NET_WM_WINDOW_TYPE_DOCK", (desktop.screen_size[0], height), height, "grey")
-    workarea = lambda: desktop.x(["xprop", "-root", "_NET_WORKAREA"]).split("=")[-1].split(",")[:4]
-    wait_until(lambda: [int(v) for v in workarea() if v.strip()][1:2] == [height], timeout=30,
+def show_top_panel(desktop, height, env, left=0, width=None):
+    """Shows a grey panel along the top of the screen, or of the monitor
+    `width` pixels wide at `left`, that reserves `height` pixels; once the
+    window manager has it among its clients and has taken them from the work
+    area."""
+    width = desktop.screen_size[0] - left if width is None else width
+    panel = _show(desktop, env, f"top-panel-{left}", "_NET_WM_WINDOW_TYPE_DOCK", left, (width, height), height, "grey")
+    root = lambda atom: desktop.x(["xprop", "-root", atom]).split("=")[-1].split("#")[-1].split(",")
+    wait_until(lambda: int(panel) in [int(v, 16) for v in root("_NET_CLIENT_LIST") if v.strip()], timeout=30,
+               what="the panel among the window manager's clients")
+    wait_until(lambda: [int(v) for v in root("_NET_WORKAREA")[:4] if v.strip()][1:2] == [height], timeout=30,
                what="the panel's struts in the work area")
 
 
-def _show(desktop, env, title, kind, size, reserved, picture):
-    desktop._spawn(title, [sys.executable, "-c", SCRIPT, title, kind, str(size[0]), str(size[1]), str(reserved),
-                           str(picture)], env=env)
+def _show(desktop, env, title, kind, left, size, reserved, picture):
+    """The window's id, once it is on the screen."""
+    desktop._spawn(title, [sys.executable, "-c", SCRIPT, title, kind, str(left), str(size[0]), str(size[1]),
+                           str(reserved), str(picture)], env=env)
     search = ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"]
-    wait_until(lambda: subprocess.run(search, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                      timeout=30).stdout.strip(), timeout=30, what=f"the window {title}")
+    return wait_until(lambda: subprocess.run(search, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                             timeout=30).stdout.split(), timeout=30, what=f"the window {title}")[0].decode()

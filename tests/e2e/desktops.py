@@ -65,6 +65,8 @@ class X11Desktop:
     # Settings the window manager reads at start: (gsettings schema, key, value).
     gsettings: tuple = ()
     environment: dict = field(default_factory=dict)
+    # The checks it cannot be made to pass: why, and what was tried.
+    refuses: dict = field(default_factory=dict)
     _processes: list = field(default_factory=list)
 
     def start(self, desktop):
@@ -122,7 +124,11 @@ def _kinds():
         X11Desktop("openbox-xcompmgr", ["openbox", "--sm-disable"], compositor=["xcompmgr"], composited=True),
         X11Desktop("xfwm4", ["xfwm4", "--compositor=on", "--sm-client-disable"], composited=True,
                    no_monitors="xfwm4 keeps windows within the outputs' CRTCs, not the monitors of xrandr --setmonitor"),
-        X11Desktop("kwin_x11", ["kwin_x11", "--replace"], composited=True),
+        X11Desktop("kwin_x11", ["kwin_x11", "--replace"], composited=True, refuses={
+            "test_a_top_panel_of_the_other_monitor_leaves_a_first_start_where_it_is":
+                "it moves a window at 5, 5 of the left monitor down to 5, 40 itself when the panel lies on the right "
+                "one (its _NET_WORKAREA: 0, 40, 2048, 728), also the clock built before this check, which leaves "
+                "it at 5, 5"}),
         X11Desktop("mutter_x11", ["mutter", "--x11", "--replace", "--sm-disable"], composited=True),
     ]
     try:
