@@ -115,6 +115,16 @@ def debian_picom(desktop):
     return ["picom", "--config", str(config)]
 
 
+# xfwm4 takes its monitors from GTK 3, which leaves out a RandR monitor
+# without an output: it asks each monitor's first output for its state.
+# Xvfb has one output and one CRTC (xrandr --verbose), which the primary
+# monitor holds, and makes no more; Xinerama, which would show both, turns
+# RandR's monitors off.
+XFWM4_MONITORS = ("xfwm4 knows only the monitor of xrandr --setmonitor that holds Xvfb's one output: GTK 3 leaves out "
+                  "a monitor without one, and xfwm4 keeps windows on the others (a clock stored at 1400, 200 of the "
+                  "right monitor stands at 863, 200 from its start)")
+
+
 def _kinds():
     kinds = [
         X11Desktop("openbox", ["openbox", "--sm-disable"]),
@@ -123,7 +133,7 @@ def _kinds():
         # one around every window but docks (-C), whatever the window asks.
         X11Desktop("openbox-xcompmgr", ["openbox", "--sm-disable"], compositor=["xcompmgr"], composited=True),
         X11Desktop("xfwm4", ["xfwm4", "--compositor=on", "--sm-client-disable"], composited=True,
-                   no_monitors="xfwm4 keeps windows within the outputs' CRTCs, not the monitors of xrandr --setmonitor"),
+                   no_monitors=XFWM4_MONITORS),
         X11Desktop("kwin_x11", ["kwin_x11", "--replace"], composited=True, refuses={
             "test_a_top_panel_of_the_other_monitor_leaves_a_first_start_where_it_is":
                 "it moves a window at 5, 5 of the left monitor down to 5, 40 itself when the panel lies on the right "
