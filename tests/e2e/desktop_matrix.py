@@ -263,7 +263,12 @@ class ClockOnTwoMonitors(DesktopCase):
     def assert_a_first_start_stands_with_a_panel_on(self, monitor, at):
         """A first start, at the default place on the left monitor, stands
         at `at` with a top panel on the monitor of that index."""
-        self.skip_unless_monitors_are_shown()
+        # Every window manager knows the primary monitor, which holds the
+        # screen's output; not every one knows the other.
+        if monitor == 0:
+            self.skip_unless_on_the_x_server("its panels are its own, not docks of the X server")
+        else:
+            self.skip_unless_monitors_are_shown()
         name, left, _, width, _ = self.monitors[monitor]
         show_top_panel(self.desktop, PANEL_HEIGHT, self.clients, left=left, width=width)
         process, clock = self.start_clock()
