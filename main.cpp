@@ -48,7 +48,7 @@ int main(int argc, char* argv[])
     frmChronel clock(context);
     if (!clock.Load())
         return EXIT_SUCCESS;
-    if (IsNativeWayland(QGuiApplication::platformName().toUtf8()))
+    if (platform.WindowSystemPlacesWindows())
         ShowMessage(context, NativeWaylandLimits, false);
     // Ends every event loop, the nested ones of a menu or a modal dialog too.
     // quit() would ask each window to close first, and a dialog that waits

@@ -2,7 +2,10 @@
 // somewhere else than the program asked (it keeps a widened window on the
 // screen, the user moves it with Alt+drag, a screen goes away); the program
 // then takes that place as its own, so that the copy, the next drag and the
-// saved position all start from where the user sees the clock.
+// saved position all start from where the user sees the clock. Where the
+// window system alone places the window (native Wayland), the program cannot
+// learn where it stands: the stored place is kept as it is, neither taken
+// from the window nor mended, and a drag is the window system's.
 
 #include "clock/frmChronel.h"
 
@@ -25,8 +28,15 @@ void frmChronel::moveEvent(QMoveEvent* event)
     QWidget::moveEvent(event);
 }
 
+bool frmChronel::PlaceKnown() const
+{
+    return !context_.platform.WindowSystemPlacesWindows();
+}
+
 bool frmChronel::AdoptRealPosition()
 {
+    if (!PlaceKnown())
+        return false;
     // A window hidden for a copy of the desktop stands nowhere: the window
     // manager may have handed it back to the root at any place meanwhile (a
     // session's end during the copy saved 0, 0).
@@ -103,6 +113,8 @@ void frmChronel::MoveToDefaultPlace()
 // the panels. A clock that shows any part of itself stays where it was put.
 bool frmChronel::KeepReachable()
 {
+    if (!PlaceKnown())
+        return false;
     const bool offScreen = !ScreensShow(left_, top_);
     if (offScreen)
         MoveToDefaultPlace();
@@ -121,6 +133,8 @@ bool frmChronel::KeepReachable()
 // taken again when a screen shows it once more (the monitor came back).
 bool frmChronel::FollowScreens()
 {
+    if (!PlaceKnown())
+        return false;
     if (placeAway_ && ScreensShow(placeAway_->x(), placeAway_->y())) {
         left_ = placeAway_->x();
         top_ = placeAway_->y();

@@ -448,7 +448,14 @@ frmMenu& frmChronel::Menu()
 void frmChronel::ApplyGeometry()
 {
     move(twips_.Point(left_, top_));
-    resize(twips_.Size(width_, height_));
+    const QSize size = twips_.Size(width_, height_);
+    // A compositor that places the window may also tile it (sway, into half
+    // the screen); one of a single size it floats, as it does a dialog, and
+    // moves with the pointer.
+    if (PlaceKnown())
+        resize(size);
+    else
+        setFixedSize(size);
 }
 
 double frmChronel::ClockFontSize() const

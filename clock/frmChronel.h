@@ -158,6 +158,8 @@ private:
     // Saves the settings with `place` (twips) as the window's.
     bool SaveWithPlace(const QPointF& place);
     void TellIfUnsaved(bool saved);
+    // Whether the program learns where its window stands (RealPosition.cpp).
+    bool PlaceKnown() const;
     // Takes the window's real place as Left and Top; true when it differed.
     bool AdoptRealPosition();
     // Moves a clock that no screen shows to the default place, and one that

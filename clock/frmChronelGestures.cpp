@@ -39,6 +39,14 @@ void frmChronel::lblChronel_MouseMove(qint16 button, qint16, float x, float y)
         --DragCountdown;
     if (DragCountdown != 0 || button != 1)
         return;
+    // Where the window system places windows, the drag is its own: the
+    // press is over for the clock, whose place stays the stored one.
+    if (context_.platform.WindowSystemPlacesWindows()) {
+        DragCountdown = -1;
+        context_.platform.MoveWithPointer(*this);
+        ResumeFollowing();
+        return;
+    }
     // The grabbed point comes back under the pointer. Single precision, as
     // the position is kept.
     MoveWindowTo(static_cast<float>(WindowLeft()) + x - GrabX, static_cast<float>(WindowTop()) + y - GrabY);

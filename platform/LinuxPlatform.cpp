@@ -1,5 +1,6 @@
 #include "platform/LinuxPlatform.h"
 
+#include "platform/CompositorMove.h"
 #include "platform/Screen.h"
 #include "platform/ServerPicture.h"
 #include "platform/StandardDialogs.h"
@@ -134,6 +135,16 @@ void LinuxPlatform::KeepOnDesktop(QWidget& window)
 QPoint LinuxPlatform::WindowPosition(const QWidget& window)
 {
     return ::WindowPosition(window);
+}
+
+bool LinuxPlatform::WindowSystemPlacesWindows()
+{
+    return CompositorPlacesWindows();
+}
+
+void LinuxPlatform::MoveWithPointer(QWidget& window)
+{
+    StartCompositorMove(window);
 }
 
 QMargins LinuxPlatform::WindowFrame(const QWidget& dialog)

@@ -47,6 +47,8 @@ public:
     void SetMousePointer(MousePointer pointer) override;
     void KeepOnDesktop(QWidget& window) override;
     QPoint WindowPosition(const QWidget& window) override;
+    bool WindowSystemPlacesWindows() override;
+    void MoveWithPointer(QWidget& window) override;
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
     QString CurrentDirectory() override;

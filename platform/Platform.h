@@ -197,6 +197,18 @@ public:
     // moment after the window manager framed the window anew.
     virtual QPoint WindowPosition(const QWidget& window) = 0;
 
+    // Whether the window system alone places the program's top-level windows
+    // and keeps where they stand to itself, as a Wayland compositor does with
+    // a native Wayland window: a move the program asks for does nothing, and
+    // the toolkit's idea of the place (0, 0 once shown) is no place the
+    // window stands at.
+    virtual bool WindowSystemPlacesWindows() = 0;
+
+    // Where the window system places windows: hands it the drag of `window`,
+    // which it then moves along with the pointer until the held button is
+    // released. For a press that is held now.
+    virtual void MoveWithPointer(QWidget& window) = 0;
+
     // The title bar and frame the window manager puts around a dialog, in
     // pixels, also before the dialog has been shown.
     virtual QMargins WindowFrame(const QWidget& dialog) = 0;

@@ -167,6 +167,16 @@ QPoint FakePlatform::WindowPosition(const QWidget& window)
     return window.pos();
 }
 
+bool FakePlatform::WindowSystemPlacesWindows()
+{
+    return windowSystemPlaces;
+}
+
+void FakePlatform::MoveWithPointer(QWidget&)
+{
+    calls << QStringLiteral("MoveWithPointer");
+}
+
 QMargins FakePlatform::WindowFrame(const QWidget& dialog)
 {
     if (resizableFrame && dialog.minimumSize() != dialog.maximumSize())

@@ -39,6 +39,8 @@ public:
     void SetMousePointer(MousePointer pointer) override;
     void KeepOnDesktop(QWidget& window) override;
     QPoint WindowPosition(const QWidget& window) override;
+    bool WindowSystemPlacesWindows() override;
+    void MoveWithPointer(QWidget& window) override;
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
     QString CurrentDirectory() override;
@@ -71,6 +73,9 @@ public:
     // resized (resize handles); nothing means the same as windowFrame.
     std::optional<QMargins> resizableFrame;
     int desktopKeeps = 0;              // KeepOnDesktop calls
+    // A Wayland compositor places the windows; MoveWithPointer logs
+    // "MoveWithPointer" and moves nothing.
+    bool windowSystemPlaces = false;
     bool previousInstance = false;
     // Whether a session manager takes shut-down and log-off requests; without
     // one, each request asks its confirmation first and is logged only when

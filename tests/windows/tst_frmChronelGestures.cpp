@@ -26,6 +26,7 @@ private slots:
     void rightReleaseOpensTheMenuBeforeTheFifthMove();
     void dragStartsWhereTheWindowManagerPutTheWindow();
     void dragMovesTheWindowOncePerPointerPosition();
+    void dragIsTheWindowSystemsWhereItPlacesTheWindow();
     void everyRightClickOpensTheMenu_data();
     void everyRightClickOpensTheMenu();
     void dialogsFromTheMenuLeaveTheNextRightClickToIt();
@@ -243,6 +244,26 @@ void tst_frmChronelGestures::dragStartsWhereTheWindowManagerPutTheWindow()
     QCOMPARE(world.clock->pos(), QPoint(220, 120));
     QCOMPARE(world.clock->WindowLeft(), 220 * 15.0);
     QCOMPARE(world.clock->WindowTop(), 120 * 15.0);
+}
+
+// A native Wayland window: the compositor moves it, and the toolkit's idea
+// of its place (0, 0) is no place it stands at. The stored place is kept.
+void tst_frmChronelGestures::dragIsTheWindowSystemsWhereItPlacesTheWindow()
+{
+    ClockWorld world;
+    Mouse mouse(world);
+    world.platform.windowSystemPlaces = true;
+    world.clock->windowHandle()->setPosition(0, 0);
+    QTRY_COMPARE(world.clock->pos(), QPoint(0, 0));
+    const QPoint grab(40, 10);
+    mouse.Press(grab, Qt::LeftButton);
+    for (int i = 1; i <= 7; ++i)
+        mouse.Move(grab + QPoint(4 * i, 4 * i), Qt::LeftButton);
+    QCOMPARE(world.platform.calls.count(QStringLiteral("MoveWithPointer")), 1);
+    mouse.Release(grab + QPoint(28, 28), Qt::LeftButton);
+    world.clock->close();
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Left")), QStringLiteral("80"));
+    QCOMPARE(world.platform.store.values.value(QStringLiteral("Start/Top")), QStringLiteral("80"));
 }
 
 void tst_frmChronelGestures::rightReleaseOpensTheMenuBeforeTheFifthMove_data()
