@@ -140,6 +140,9 @@ class NestedDesktop:
     _process: subprocess.Popen = None
     # Without XWayland, start() returns the path of the Wayland socket.
     xwayland: bool = True
+    # Where the pointer waits while the compositor starts, given the screen
+    # size: outside the compositor's window, so that it enters it later.
+    park_pointer: callable = None
     _home: Path = None
     _display: str = None
     _auth: str = None
@@ -153,6 +156,8 @@ class NestedDesktop:
                 raise unavailable(f"{program} is not installed")
         if self.configure:
             self.configure(home, desktop)
+        if self.park_pointer:
+            desktop.input(["xdotool", "mousemove", *map(str, self.park_pointer(desktop.screen_size))])
         env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "DISPLAY": desktop.display,
@@ -285,6 +290,15 @@ def _sway_configure(home, desktop):
            "for_window [class=\".*\"] floating enable\n")
 
 
+def _sway_configure_without_xwayland(home, desktop):
+    width, height = desktop.screen_size
+    _write(home / "sway.conf", f"xwayland disable\noutput * resolution {width}x{height} bg #000000 solid_color\n")
+
+
+def _sway_env(size):
+    return {"WLR_BACKENDS": "x11", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
+
+
 def _sway_wallpaper(nested, desktop, image):
     png = _png_in(nested._home, image)
     socket = next(nested._home.glob("sway-ipc.*.sock"))
@@ -296,10 +310,23 @@ def _sway_wallpaper(nested, desktop, image):
 
 # -- weston ------------------------------------------------------------------
 
-def _weston_command(home, desktop):
+def _weston_command(home, desktop, free_strip=0):
+    """Weston over the screen but for a strip of `free_strip` pixels along its bottom."""
     width, height = desktop.screen_size
-    return ["weston", "--backend=x11-backend.so", f"--width={width}", f"--height={height}",
+    return ["weston", "--backend=x11-backend.so", f"--width={width}", f"--height={height - free_strip}",
             f"--config={home / 'weston.ini'}", "--socket=wayland-weston"]
+
+
+# Weston's X11 backend, mapped under the pointer, was seen to take no
+# pointer input for its whole run in about one start of three (its own
+# cursor stays at 0, 0); entered by the pointer after its map, it took it
+# in ten starts of ten. Without XWayland its window leaves a strip of the
+# screen's bottom free, where the pointer waits, pixels.
+WESTON_POINTER_STRIP = 8
+
+
+def _in_the_strip(size):
+    return size[0] // 2, size[1] - WESTON_POINTER_STRIP // 2
 
 
 def _weston_configure_without_xwayland(home, desktop):
@@ -427,9 +454,14 @@ WESTON_REFUSES = {
           "pointer; without it the X position runs away at twice the pointer's pace",
 }
 
-# Weston alone, for a Wayland session without XWayland.
-WESTON_WITHOUT_XWAYLAND = NestedDesktop("weston-native", _weston_command,
-                                        configure=_weston_configure_without_xwayland, xwayland=False)
+# Weston and sway alone, for a Wayland session without XWayland, each on a
+# black background.
+WESTON_WITHOUT_XWAYLAND = NestedDesktop("weston-native",
+                                        lambda home, desktop: _weston_command(home, desktop, WESTON_POINTER_STRIP),
+                                        configure=_weston_configure_without_xwayland, xwayland=False,
+                                        park_pointer=_in_the_strip)
+SWAY_WITHOUT_XWAYLAND = NestedDesktop("sway-native", _sway_command, configure=_sway_configure_without_xwayland,
+                                      env=_sway_env, xwayland=False)
 
 DESKTOPS = [
     NestedDesktop("kwin_wayland", _kwin_command, configure=_kwin_configure, workspaces=True,
@@ -437,7 +469,7 @@ DESKTOPS = [
     NestedDesktop("mutter", _mutter_command, env=_mutter_env, configure=_mutter_configure, workspaces=True,
                   wallpaper=_desktop_window_wallpaper),
     NestedDesktop("sway", _sway_command, configure=_sway_configure,
-                  env=lambda size: {"WLR_BACKENDS": "x11", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"},
+                  env=_sway_env,
                   wallpaper=_sway_wallpaper, refuses=SWAY_REFUSES),
     NestedDesktop("weston", _weston_command, configure=_weston_configure, wallpaper=_weston_wallpaper,
                   refuses=WESTON_REFUSES),

@@ -1,30 +1,55 @@
 """A Wayland session without XWayland: the clock starts as a native Wayland
 window (it would otherwise look for an X server that is not there and end
-with nothing shown) and says in its message window what it cannot do
-there. The session is weston alone, nested on the test's own Xvfb, whose
-screen is what weston shows."""
+with nothing shown) and says once, in its message window, what it cannot do
+there. The compositor alone places the window: a drag on the text has the
+compositor move it, and the store keeps the place it held, which the program
+cannot learn there. Each session is weston or sway alone, nested on the
+test's own Xvfb, whose screen is what the compositor shows and where xdotool
+is real pointer input to it."""
 
 import unittest
 
 from backdrop import CYAN
 from desktops import DesktopUnavailable
-from harness import BINARY, Desktop, wait_until
-from nested_desktops import WESTON_WITHOUT_XWAYLAND
+from harness import BINARY, TWIPS_PER_PIXEL, Desktop, wait_until
+from menu_desktop import END, drag
+from nested_desktops import SWAY_WITHOUT_XWAYLAND, WESTON_WITHOUT_XWAYLAND
 
 TIMEOUT = 30
 # The message window's background, &H00C0C0C0.
 LIGHT_GREY = (0xC0, 0xC0, 0xC0)
-# Far more of it than a glyph's antialiasing could give: a window of it.
-A_WINDOW_OF_GREY = 5000
+# Pixels: a window's worth, far more than a glyph's antialiasing or the next minute
+# redrawn could give.
+A_WINDOW = 5000
+# The place in the store, pixels; where the compositor puts the window is its own choice.
+STORED = (300, 200)
+# The drag, pixels, in small steps: each motion event is a step the window
+# follows once the compositor has the drag.
+DRAG = (120, 80)
+DRAG_STEPS = 40
+# A compositor that takes the drag from where the pointer is when the clock
+# hands it over (sway), not from the press, leaves out the clock's first
+# motions: five steps at most, pixels.
+TAKEN_OVER_LATE = 5 * max(abs(d) for d in DRAG) // DRAG_STEPS + 1
+
+
+def ink_corner(screenshot, size):
+    """The top-left corner of the bounding box of the text colour, or None."""
+    points = [point for point, colour in screenshot.area(0, 0, *size).items() if colour == CYAN]
+    if not points:
+        return None
+    return min(x for x, _ in points), min(y for _, y in points)
 
 
 class NativeWayland(unittest.TestCase):
-    def test_without_xwayland_the_clock_shows_itself_and_says_what_it_cannot_do(self):
+    def check_session(self, compositor):
         with Desktop(window_manager=False) as desktop:
             try:
-                socket = WESTON_WITHOUT_XWAYLAND.start(desktop)
+                socket = compositor.start(desktop)
             except DesktopUnavailable as reason:
-                self.skipTest(f"weston cannot run here: {reason}")
+                self.skipTest(f"{compositor.name} cannot run here: {reason}")
+            stored = f"[Start]\nLeft={STORED[0] * TWIPS_PER_PIXEL}\nTop={STORED[1] * TWIPS_PER_PIXEL}\n"
+            desktop.seed_store(stored)
             env = {name: value for name, value in desktop.env.items() if name != "DISPLAY"}
             env["WAYLAND_DISPLAY"] = socket
             desktop.assert_private_buses()
@@ -34,9 +59,45 @@ class NativeWayland(unittest.TestCase):
                 if clock.poll() is not None:
                     raise AssertionError(f"chronel ended with {clock.returncode}: {desktop.log_of('chronel')}")
                 return list(desktop.screenshot().area(0, 0, *desktop.screen_size).values())
-            wait_until(lambda: CYAN in colours(), timeout=TIMEOUT, what="the clock's text on weston")
-            wait_until(lambda: colours().count(LIGHT_GREY) > A_WINDOW_OF_GREY, timeout=TIMEOUT,
-                       what="the message window on weston")
+            message_shown = lambda: colours().count(LIGHT_GREY) > A_WINDOW
+            # The message may cover the clock, and goes by itself after ten seconds.
+            wait_until(message_shown, timeout=TIMEOUT, what="the message window")
+            wait_until(lambda: not message_shown(), timeout=TIMEOUT, what="the message window to go")
+            wait_until(lambda: CYAN in colours(), timeout=TIMEOUT, what="the clock's text")
+
+            before = wait_until(lambda: ink_corner(desktop.screenshot(), desktop.screen_size), timeout=TIMEOUT,
+                                what="the clock's text")
+            # From a point of the text, which the window lies under, towards
+            # the middle of the screen: the compositor placed the window.
+            offset = tuple(d if at < size // 2 else -d for d, at, size in zip(DRAG, before, desktop.screen_size))
+            drag(desktop, (before[0] + 2, before[1] + 2), offset, steps=DRAG_STEPS)
+            aim = (before[0] + offset[0], before[1] + offset[1])
+
+            def near_aim():
+                at = ink_corner(desktop.screenshot(), desktop.screen_size)
+                short = at and [(a - b) * (1 if d > 0 else -1) for a, b, d in zip(aim, at, offset)]
+                return at if short and all(0 <= s <= TAKEN_OVER_LATE for s in short) else None
+            after = wait_until(near_aim, timeout=TIMEOUT, what=f"the text moved from {before} to about {aim}")
+            self.assertFalse(message_shown(), "the message came up again")
+
+            # 終了 from the popup menu, opened on the text where it stands now.
+            shown = desktop.screenshot().area(0, 0, *desktop.screen_size)
+            desktop.input(["xdotool", "mousemove", str(after[0] + 2), str(after[1] + 2), "click", "3"])
+            changed = lambda: sum(1 for point, colour in desktop.screenshot().area(0, 0, *desktop.screen_size).items()
+                                  if shown[point] != colour)
+            wait_until(lambda: changed() > A_WINDOW, timeout=TIMEOUT, what="the popup menu")
+            choose_from_the_bottom = ["key", "Up"] * -END
+            desktop.input(["xdotool", *choose_from_the_bottom, "key", "Return"])
+            self.assertEqual(desktop.wait_for_exit(clock, timeout=TIMEOUT), 0)
+            self.assertEqual({key: desktop.store()["Start"][key] for key in ("Left", "Top")},
+                             {"Left": str(STORED[0] * TWIPS_PER_PIXEL), "Top": str(STORED[1] * TWIPS_PER_PIXEL)},
+                             "the store no longer holds the place it held")
+
+    def test_on_weston_the_clock_shows_itself_says_what_it_cannot_do_and_the_compositor_moves_it(self):
+        self.check_session(WESTON_WITHOUT_XWAYLAND)
+
+    def test_on_sway_the_clock_shows_itself_says_what_it_cannot_do_and_the_compositor_moves_it(self):
+        self.check_session(SWAY_WITHOUT_XWAYLAND)
 
 
 if __name__ == "__main__":
