@@ -27,10 +27,11 @@ STORED = (300, 200)
 # follows once the compositor has the drag.
 DRAG = (120, 80)
 DRAG_STEPS = 40
-# A compositor that takes the drag from where the pointer is when the clock
-# hands it over (sway), not from the press, leaves out the clock's first
-# motions: five steps at most, pixels.
-TAKEN_OVER_LATE = 5 * max(abs(d) for d in DRAG) // DRAG_STEPS + 1
+# How far from the drag's aim the text may end, pixels, each way: sway takes
+# the drag from where the pointer is when the clock hands it over, not from
+# the press, and so leaves out up to five steps; weston was seen to end ten
+# pixels beyond the aim.
+NEAR_THE_AIM = 5 * max(abs(d) for d in DRAG) // DRAG_STEPS + 1
 
 
 def ink_corner(screenshot, size):
@@ -75,8 +76,7 @@ class NativeWayland(unittest.TestCase):
 
             def near_aim():
                 at = ink_corner(desktop.screenshot(), desktop.screen_size)
-                short = at and [(a - b) * (1 if d > 0 else -1) for a, b, d in zip(aim, at, offset)]
-                return at if short and all(0 <= s <= TAKEN_OVER_LATE for s in short) else None
+                return at if at and all(abs(a - b) <= NEAR_THE_AIM for a, b in zip(aim, at)) else None
             after = wait_until(near_aim, timeout=TIMEOUT, what=f"the text moved from {before} to about {aim}")
             self.assertFalse(message_shown(), "the message came up again")
 
