@@ -495,7 +495,7 @@ void frmChronel::MoveWindowTo(double left, double top)
     placeAway_.reset();
     left_ = left;
     top_ = top;
-    move(twips_.Point(left_, top_));
+    context_.platform.MoveWindow(*this, twips_.Point(left_, top_));
 }
 
 void frmChronel::SetWindowTop(double twips)

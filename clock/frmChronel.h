@@ -149,6 +149,7 @@ private:
     // Puts the window's corner at `left`, `top` (twips) in one move, where
     // setting Left and Top moves it twice: a drag's step changes both edges,
     // and each move costs the X server and the window manager a configure.
+    // The toolkit learns of the place later (Platform::MoveWindow).
     void MoveWindowTo(double left, double top);
     // Saves the settings with the place where the window really stands.
     void SaveSettings();

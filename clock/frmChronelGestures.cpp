@@ -60,6 +60,11 @@ void frmChronel::lblChronel_MouseUp(qint16 button, qint16, float x, float)
         if (closing_)
             return;
     } else {
+        // The toolkit learns of each step of the drag only from the window
+        // system's word, which may still be on its way: its idea of the
+        // place is made the clock's before the window hides and shows again.
+        if (movedSincePress_)
+            ApplyGeometry();
         // A fresh copy of the desktop under the window's (new) place.
         CaptureBackdrop();
         // The new place is kept at once: should the X server go away, the

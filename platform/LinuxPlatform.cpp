@@ -147,6 +147,11 @@ void LinuxPlatform::MoveWithPointer(QWidget& window)
     StartCompositorMove(window);
 }
 
+void LinuxPlatform::MoveWindow(QWidget& window, const QPoint& corner)
+{
+    moves_.Move(window, corner);
+}
+
 QMargins LinuxPlatform::WindowFrame(const QWidget& dialog)
 {
     return ::WindowFrame(dialog);

@@ -13,6 +13,7 @@
 #include "platform/SleepWatcher.h"
 #include "platform/SoundPlayer.h"
 #include "platform/SystemClockSetter.h"
+#include "platform/WindowMoves.h"
 
 // The platform of a Linux desktop (X11, or XWayland in a Wayland session).
 // The services live in units grouped by what they talk to (the window
@@ -49,6 +50,7 @@ public:
     QPoint WindowPosition(const QWidget& window) override;
     bool WindowSystemPlacesWindows() override;
     void MoveWithPointer(QWidget& window) override;
+    void MoveWindow(QWidget& window, const QPoint& corner) override;
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
     QString CurrentDirectory() override;
@@ -67,6 +69,7 @@ private:
     SessionEndWatcher sessionEnd_;
     DesktopWatcher desktop_;
     ServerPictures pictures_;
+    WindowMoves moves_;
     SleepWatcher sleep_;
     ClockSetWatcher clockSet_;
     SystemClockSetter clockSetter_;

@@ -209,6 +209,13 @@ public:
     // released. For a press that is held now.
     virtual void MoveWithPointer(QWidget& window) = 0;
 
+    // Puts a shown top-level window's corner at `corner` (pixels) with one
+    // request that nothing waits for, as a drag does at each pointer motion.
+    // The toolkit learns of the place when the window system reports it: its
+    // pos() tells an earlier place until then. A window not shown, or off
+    // X11, is moved by the toolkit.
+    virtual void MoveWindow(QWidget& window, const QPoint& corner) = 0;
+
     // The title bar and frame the window manager puts around a dialog, in
     // pixels, also before the dialog has been shown.
     virtual QMargins WindowFrame(const QWidget& dialog) = 0;

@@ -177,6 +177,11 @@ void FakePlatform::MoveWithPointer(QWidget&)
     calls << QStringLiteral("MoveWithPointer");
 }
 
+void FakePlatform::MoveWindow(QWidget& window, const QPoint& corner)
+{
+    window.move(corner);
+}
+
 QMargins FakePlatform::WindowFrame(const QWidget& dialog)
 {
     if (resizableFrame && dialog.minimumSize() != dialog.maximumSize())

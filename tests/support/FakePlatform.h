@@ -41,6 +41,7 @@ public:
     QPoint WindowPosition(const QWidget& window) override;
     bool WindowSystemPlacesWindows() override;
     void MoveWithPointer(QWidget& window) override;
+    void MoveWindow(QWidget& window, const QPoint& corner) override;
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
     QString CurrentDirectory() override;
