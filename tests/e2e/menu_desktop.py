@@ -130,9 +130,9 @@ def choose(desktop, item):
     desktop.x(["xdotool", *(["key", key] * abs(item)), "key", "Return"])
 
 
-def drag(desktop, start, offset, steps=10):
+def drag(desktop, start, offset, steps=10, release=True):
     """Drags with the left button from a screen point by `offset` pixels, in
-    steps of one motion event each."""
+    steps of one motion event each; the button stays down without `release`."""
     (x, y), (dx, dy) = start, offset
     desktop.input(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"])
     for step in range(1, steps + 1):
@@ -144,7 +144,8 @@ def drag(desktop, start, offset, steps=10):
         wait_until(lambda: desktop.input(["xdotool", "getmouselocation"]).startswith(f"x:{to[0]} y:{to[1]} "),
                    timeout=TIMEOUT, what="the pointer")
         time.sleep(0.03)
-    desktop.input(["xdotool", "mouseup", "1"])
+    if release:
+        desktop.input(["xdotool", "mouseup", "1"])
 
 
 def settings_dialog(desktop, process):

@@ -1,11 +1,13 @@
 """The gestures on the real clock's text, with xdotool under openbox: a drag
-moves the window and End stores the new place; the quick-exit gestures reach
+moves the window without rewriting its size hints at each step, and End
+stores the new place; the quick-exit gestures reach
 the mocked session manager or, without one, the mocked logind, with the right
 calls and arguments. Without a session manager, which would let the programs
 save first, the clock asks before it calls logind, and calls nothing on no.
 Each test proves first that the clock can reach nothing but its own mock
 buses."""
 
+import subprocess
 import unittest
 
 from harness import TWIPS_PER_PIXEL, Desktop, wait_until
@@ -64,16 +66,22 @@ class DesktopTest(unittest.TestCase):
 
 
 class DragTest(DesktopTest):
-    def test_a_drag_moves_the_window_and_end_stores_its_place(self):
-        steps, dx, dy = 10, 24, 16
-        drag(self.desktop, self.clock.text, (steps * dx, steps * dy), steps)
+    steps, dx, dy = 10, 24, 16
+
+    def follow(self):
+        """The clock's place once it stands where the drag took it."""
         start = self.clock.geometry
-        target = (start.x + steps * dx, start.y + steps * dy)
+        target = (start.x + self.steps * self.dx, start.y + self.steps * self.dy)
 
         def arrived():
             now = client_geometry(self.desktop, self.clock.window.id)
             return now if abs(now.x - target[0]) <= 1 and abs(now.y - target[1]) <= 1 else None
-        moved = wait_until(arrived, timeout=TIMEOUT, what=f"the clock to follow the pointer to {target}")
+        return wait_until(arrived, timeout=TIMEOUT, what=f"the clock to follow the pointer to {target}")
+
+    def test_a_drag_moves_the_window_and_end_stores_its_place(self):
+        steps, dx, dy = self.steps, self.dx, self.dy
+        drag(self.desktop, self.clock.text, (steps * dx, steps * dy), steps)
+        moved = self.follow()
 
         open_menu(self.desktop, self.clock, (moved.x + 10, moved.y + moved.height // 2))
         choose(self.desktop, END)
@@ -81,6 +89,24 @@ class DragTest(DesktopTest):
         stored = self.desktop.store()["Start"]
         self.assertLessEqual(abs(float(stored["Left"]) - (80 + steps * dx * TWIPS_PER_PIXEL)), TWIPS_PER_PIXEL)
         self.assertLessEqual(abs(float(stored["Top"]) - (80 + steps * dy * TWIPS_PER_PIXEL)), TWIPS_PER_PIXEL)
+
+    def test_the_moves_of_a_drag_leave_the_size_hints_alone(self):
+        # Each change of WM_NORMAL_HINTS makes the window manager read them
+        # again: a drag that rewrote them at each step cost it and the X
+        # server as much again as the move itself.
+        spy_output = self.desktop.folder / "hints-spy.txt"
+        with open(spy_output, "wb") as sink:
+            spy = subprocess.Popen(["stdbuf", "-oL", "xprop", "-spy", "-id", str(self.clock.window.id),
+                                    "WM_NORMAL_HINTS"], env=self.desktop.env, stdout=sink, stderr=subprocess.DEVNULL)
+        self.addCleanup(spy.wait)
+        self.addCleanup(spy.terminate)
+        changes = lambda: spy_output.read_text().count("WM_NORMAL_HINTS(")
+        wait_until(lambda: changes() == 1, timeout=TIMEOUT, what="the hints as they are before the drag")
+        drag(self.desktop, self.clock.text, (self.steps * self.dx, self.steps * self.dy), self.steps, release=False)
+        self.follow()
+        rewrites = changes() - 1
+        self.desktop.input(["xdotool", "mouseup", "1"])
+        self.assertEqual(rewrites, 0, "the drag's moves rewrote the size hints")
 
 
 class QuickExitThroughLogindTest(DesktopTest):
