@@ -8,7 +8,9 @@ left button and moves the pointer `--rate` times a second for `--seconds`
 seconds, back and forth, and releases it. Prints, per run, the CPU time
 (all threads, /proc/PID/task/*/schedstat) that the program, its X server and
 openbox spent during the drag, their sum, and the clock's sum over xclock's;
-the load average at the start of each run. Target: at most 1.0 x xclock's.
+the program's wakes (voluntary context switches of all its threads) during
+the drag; the load average at the start of each run. Target: at most
+1.0 x xclock's.
 
     bench/drag_cost.py [--build build] [--runs 3] [--seconds 10] [--rate 50]
 """
@@ -25,6 +27,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
+from face_cost import voluntary_switches  # noqa: E402
 from idle_cost import cpu_ns  # noqa: E402
 from processes import end_processes  # noqa: E402
 
@@ -49,7 +52,8 @@ def drag_command(start, seconds, rate):
 
 
 def measure(program, build, seconds, rate):
-    """{"program", "X server", "window manager"}: CPU ms during one drag."""
+    """{"program", "X server", "window manager"}: CPU ms during one drag, and
+    "wakes": the program's voluntary context switches meanwhile."""
     folder = Path(tempfile.mkdtemp(prefix="chronel-drag-"))
     processes = []
     try:
@@ -83,8 +87,10 @@ def measure(program, build, seconds, rate):
         time.sleep(3)  # past start-up
         measured = {"program": client.pid, "X server": x_server.pid, "window manager": window_manager.pid}
         before = {name: cpu_ms(pid) for name, pid in measured.items()}
+        woken = voluntary_switches(client.pid)
         subprocess.run(drag_command(GRAB[program], seconds, rate), env=env, check=True, timeout=seconds * 3 + 30)
-        return {name: cpu_ms(pid) - before[name] for name, pid in measured.items()}
+        spent = {name: cpu_ms(pid) - before[name] for name, pid in measured.items()}
+        return spent | {"wakes": voluntary_switches(client.pid) - woken}
     finally:
         # The clients end before the X server they draw on.
         end_processes(processes)
@@ -99,15 +105,16 @@ def main():
     parser.add_argument("--rate", type=float, default=50, help="pointer moves a second")
     args = parser.parse_args()
     build = Path(args.build).resolve()
-    print(f"{'run':>3} {'load':>5} {'program':8} {'program ms':>11} {'X ms':>6} {'wm ms':>6} {'total ms':>9}")
+    print(f"{'run':>3} {'load':>5} {'program':8} {'program ms':>11} {'X ms':>6} {'wm ms':>6} {'total ms':>9}"
+          f" {'wakes':>6}")
     for run in range(1, args.runs + 1):
         totals = {}
         for program in ("xclock", "chronel"):
             load = os.getloadavg()[0]
             spent = measure(program, build, args.seconds, args.rate)
-            totals[program] = sum(spent.values())
+            totals[program] = spent["program"] + spent["X server"] + spent["window manager"]
             print(f"{run:>3} {load:5.1f} {program:8} {spent['program']:11.0f} {spent['X server']:6.0f}"
-                  f" {spent['window manager']:6.0f} {totals[program]:9.0f}", flush=True)
+                  f" {spent['window manager']:6.0f} {totals[program]:9.0f} {spent['wakes']:6}", flush=True)
         print(f"    chronel / xclock {totals['chronel'] / totals['xclock']:5.2f}   (target <= 1.0)")
 
 
