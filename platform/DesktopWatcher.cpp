@@ -1,5 +1,6 @@
 #include "platform/DesktopWatcher.h"
 
+#include "platform/CompositorMove.h"
 #include "platform/Xcb.h"
 
 #include <QByteArray>
@@ -44,7 +45,9 @@ xcb_atom_t CompositorSelection(xcb_connection_t* connection, int screen)
 
 bool DesktopComposited()
 {
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    // A Wayland compositor composites, whichever name Qt's Wayland plugin
+    // runs under (wayland-egl too).
+    if (CompositorPlacesWindows())
         return true;
     xcb_connection_t* connection = X11Connection();
     if (!connection)

@@ -16,6 +16,8 @@ from menu_desktop import END, drag
 from nested_desktops import SWAY_WITHOUT_XWAYLAND, WESTON_WITHOUT_XWAYLAND
 
 TIMEOUT = 30
+# How far around the text a window's box would show, pixels.
+BOX_REACH = 6
 # The message window's background, &H00C0C0C0.
 LIGHT_GREY = (0xC0, 0xC0, 0xC0)
 # Pixels: a window's worth, far more than a glyph's antialiasing or the next minute
@@ -42,8 +44,19 @@ def ink_corner(screenshot, size):
     return min(x for x, _ in points), min(y for _, y in points)
 
 
+def box_around_the_text(screenshot, size):
+    """The points near the text whose colour no mix of the text, its shadow
+    and the black background gives: none of them has red. A few at most."""
+    points = [point for point, colour in screenshot.area(0, 0, *size).items() if colour == CYAN]
+    xs, ys = [x for x, _ in points], [y for _, y in points]
+    left, top = max(min(xs) - BOX_REACH, 0), max(min(ys) - BOX_REACH, 0)
+    right, bottom = min(max(xs) + BOX_REACH, size[0] - 1), min(max(ys) + BOX_REACH, size[1] - 1)
+    area = screenshot.area(left, top, right - left + 1, bottom - top + 1)
+    return [point for point, colour in sorted(area.items()) if colour[0]][:5]
+
+
 class NativeWayland(unittest.TestCase):
-    def check_session(self, compositor):
+    def check_session(self, compositor, qt_platform=None):
         with Desktop(window_manager=False) as desktop:
             try:
                 socket = compositor.start(desktop)
@@ -53,6 +66,8 @@ class NativeWayland(unittest.TestCase):
             desktop.seed_store(stored)
             env = {name: value for name, value in desktop.env.items() if name != "DISPLAY"}
             env["WAYLAND_DISPLAY"] = socket
+            if qt_platform:
+                env["QT_QPA_PLATFORM"] = qt_platform
             desktop.assert_private_buses()
             clock = desktop._spawn("chronel", [str(BINARY)], env=env, cwd=desktop.start_folder)
 
@@ -68,6 +83,11 @@ class NativeWayland(unittest.TestCase):
 
             before = wait_until(lambda: ink_corner(desktop.screenshot(), desktop.screen_size), timeout=TIMEOUT,
                                 what="the clock's text")
+            # The pointer, which the compositor draws, away from the text.
+            desktop.input(["xdotool", "mousemove", *(str(0 if at > size // 2 else size - 20)
+                                                      for at, size in zip(before, desktop.screen_size))])
+            wait_until(lambda: not box_around_the_text(desktop.screenshot(), desktop.screen_size), timeout=TIMEOUT,
+                       what="the text on the compositor's background alone, with no box around it")
             # From a point of the text, which the window lies under, towards
             # the middle of the screen: the compositor placed the window.
             offset = tuple(d if at < size // 2 else -d for d, at, size in zip(DRAG, before, desktop.screen_size))
@@ -95,6 +115,9 @@ class NativeWayland(unittest.TestCase):
 
     def test_on_weston_the_clock_shows_itself_says_what_it_cannot_do_and_the_compositor_moves_it(self):
         self.check_session(WESTON_WITHOUT_XWAYLAND)
+
+    def test_with_another_name_of_qts_wayland_platform_the_text_stands_on_the_background(self):
+        self.check_session(WESTON_WITHOUT_XWAYLAND, qt_platform="wayland-egl")
 
     def test_on_sway_the_clock_shows_itself_says_what_it_cannot_do_and_the_compositor_moves_it(self):
         self.check_session(SWAY_WITHOUT_XWAYLAND)
