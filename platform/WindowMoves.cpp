@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace {
 
-// A window manager that answers no move is not waited for: the places kept
-// for its echoes are bounded.
-constexpr std::size_t MostAsked = 64;
+// A window manager echoes a move within moments. A place asked longer ago
+// that the window reaches again is the window manager's own move (a window
+// manager that answers no move, like XWayland's, is not waited for).
+constexpr std::chrono::seconds EchoWait{1};
 
 } // namespace
 
@@ -35,12 +37,19 @@ void WindowMoves::Move(QWidget& window, const QPoint& corner)
     // window's own, whichever gravity it reads from the hints.
     const qreal ratio = window.devicePixelRatioF();
     const QPoint place(qRound(corner.x() * ratio), qRound(corner.y() * ratio));
-    if (asked_.size() == MostAsked)
-        asked_.pop_front();
-    asked_.push_back(place);
+    ForgetUnanswered();
+    asked_.push_back({place, std::chrono::steady_clock::now()});
     const std::array<uint32_t, 2> values{static_cast<uint32_t>(place.x()), static_cast<uint32_t>(place.y())};
-    xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values.data());
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values.data());
     xcb_flush(connection);
+}
+
+void WindowMoves::ForgetUnanswered()
+{
+    const auto since = std::chrono::steady_clock::now() - EchoWait;
+    while (!asked_.empty() && asked_.front().when < since)
+        asked_.pop_front();
 }
 
 bool WindowMoves::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
@@ -53,11 +62,15 @@ bool WindowMoves::nativeEventFilter(const QByteArray& eventType, void* message, 
     const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
     if (!window_ || configure->window != static_cast<xcb_window_t>(window_->internalWinId()))
         return false;
-    const auto echo = std::find(asked_.begin(), asked_.end(), QPoint(configure->x, configure->y));
+    ForgetUnanswered();
+    const QPoint place(configure->x, configure->y);
+    const auto echo =
+        std::find_if(asked_.begin(), asked_.end(), [&](const Asked& asked) { return asked.place == place; });
     if (echo == asked_.end())
         return false;
     asked_.erase(asked_.begin(), echo + 1);
     // A size the toolkit does not know is news.
     const qreal ratio = window_->devicePixelRatioF();
-    return configure->width == qRound(window_->width() * ratio) && configure->height == qRound(window_->height() * ratio);
+    return configure->width == qRound(window_->width() * ratio)
+           && configure->height == qRound(window_->height() * ratio);
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <deque>
 
 // A window's moves made with one ConfigureWindow of its x and y, nothing
@@ -33,8 +34,15 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    // The window moved last and the places asked of the X server (device
-    // pixels) whose echo has not come yet, the oldest first.
+    struct Asked {
+        QPoint place; // device pixels
+        std::chrono::steady_clock::time_point when;
+    };
+
+    void ForgetUnanswered();
+
+    // The window moved last and the places asked of the X server whose echo
+    // has not come yet, the oldest first.
     QPointer<QWidget> window_;
-    std::deque<QPoint> asked_;
+    std::deque<Asked> asked_;
 };
