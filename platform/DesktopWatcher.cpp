@@ -43,7 +43,12 @@ xcb_atom_t CompositorSelection(xcb_connection_t* connection, int screen)
 
 } // namespace
 
-bool DesktopComposited()
+DesktopWatcher::DesktopWatcher() = default;
+
+// A native event filter removes itself from the application when it goes.
+DesktopWatcher::~DesktopWatcher() = default;
+
+bool DesktopWatcher::Composited() const
 {
     // A Wayland compositor composites, whichever name Qt's Wayland plugin
     // runs under (wayland-egl too).
@@ -52,16 +57,12 @@ bool DesktopComposited()
     xcb_connection_t* connection = X11Connection();
     if (!connection)
         return false;
-    const xcb_atom_t selection = CompositorSelection(connection, ScreenNumber());
+    const xcb_atom_t selection =
+        compositorSelection_ != XCB_ATOM_NONE ? compositorSelection_ : CompositorSelection(connection, ScreenNumber());
     const auto owner = Owned(
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
-
-DesktopWatcher::DesktopWatcher() = default;
-
-// A native event filter removes itself from the application when it goes.
-DesktopWatcher::~DesktopWatcher() = default;
 
 void DesktopWatcher::OnDesktopChange(std::function<void()> changed)
 {
@@ -89,26 +90,33 @@ void DesktopWatcher::WatchX11()
     if (!screen)
         return;
     root_ = screen->root;
-    const auto [rootPixmap, setRootPixmap] = Atoms(connection, std::array{"_XROOTPMAP_ID", "ESETROOT_PMAP_ID"});
+
+    // Every question is asked before the first answer is waited for: the
+    // watch starts before the clock's first window, which waits for it.
+    const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(connection, root_);
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+    const bool xfixesPresent = xfixes && xfixes->present;
+    xcb_xfixes_query_version_cookie_t versionAsked{};
+    if (xfixesPresent)
+        versionAsked = xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION);
+    const std::string selectionName = "_NET_WM_CM_S" + std::to_string(number);
+    const auto [rootPixmap, setRootPixmap, compositorSelection] =
+        Atoms(connection, std::array{"_XROOTPMAP_ID", "ESETROOT_PMAP_ID", selectionName.c_str()});
     rootPixmap_ = rootPixmap;
     setRootPixmap_ = setRootPixmap;
+    compositorSelection_ = compositorSelection;
 
     // The root's event mask is per client: Qt's own events there stay, and
     // property changes are added.
-    const auto attributes = Owned(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root_), nullptr));
+    const auto attributes = Owned(xcb_get_window_attributes_reply(connection, attributesAsked, nullptr));
     const uint32_t mask = (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection, root_, XCB_CW_EVENT_MASK, &mask);
 
     // A compositing manager is told by the owner of its selection; XFixes
     // reports each change of owner, also when the owner ends.
-    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
-    if (xfixes && xfixes->present) {
-        const auto version = Owned(xcb_xfixes_query_version_reply(
-            connection, xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION),
-            nullptr));
+    if (xfixesPresent) {
+        const auto version = Owned(xcb_xfixes_query_version_reply(connection, versionAsked, nullptr));
         if (version) {
-            compositorSelection_ = CompositorSelection(connection, number);
             xcb_xfixes_select_selection_input(connection, root_, compositorSelection_,
                                               XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
                                                   | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY

@@ -12,12 +12,6 @@ class QScreen;
 // What the desktop shows behind the program's windows, and when that may
 // have changed on its own.
 
-// Whether a compositing manager draws the desktop: on X11 the selection
-// _NET_WM_CM_S<screen> has an owner (so also under XWayland in a Wayland
-// session); a Wayland session always composites. A translucent window then
-// shows, live, whatever lies behind it.
-bool DesktopComposited();
-
 // Tells when the desktop's picture may have changed without the program:
 // a wallpaper setter named a new root pixmap (_XROOTPMAP_ID,
 // ESETROOT_PMAP_ID), a screen came, went or changed its size (RandR), or a
@@ -34,6 +28,13 @@ public:
 
     // Starts watching; `changed` runs on the event thread at every change.
     void OnDesktopChange(std::function<void()> changed);
+
+    // Whether a compositing manager draws the desktop: on X11 the selection
+    // _NET_WM_CM_S<screen> has an owner (so also under XWayland in a Wayland
+    // session); a Wayland session always composites. A translucent window
+    // then shows, live, whatever lies behind it. Once watching, the
+    // selection's atom is known and this is one round trip.
+    bool Composited() const;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

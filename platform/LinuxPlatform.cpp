@@ -40,7 +40,7 @@ void LinuxPlatform::ExitWindows(ExitRequest request, std::function<bool()> confi
 
 bool LinuxPlatform::DesktopComposited()
 {
-    return ::DesktopComposited();
+    return desktop_.Composited();
 }
 
 void LinuxPlatform::OnDesktopChange(std::function<void()> changed)
