@@ -21,17 +21,15 @@ constexpr uint32_t MostValues = 64;
 
 } // namespace
 
-DesktopStateKeeper::DesktopStateKeeper(QWidget& window, std::vector<xcb_atom_t> states)
+DesktopStateKeeper::DesktopStateKeeper(QWidget& window, std::vector<xcb_atom_t> states, PropertyAtoms atoms)
     : QObject(&window),
       window_(window),
       connection_(X11Connection()),
-      states_(std::move(states))
+      states_(std::move(states)),
+      state_(atoms.state),
+      workspace_(atoms.workspace),
+      demandsAttention_(atoms.demandsAttention)
 {
-    const auto [state, workspace, demandsAttention] =
-        Atoms(connection_, std::array{"_NET_WM_STATE", "_NET_WM_DESKTOP", "_NET_WM_STATE_DEMANDS_ATTENTION"});
-    state_ = state;
-    workspace_ = workspace;
-    demandsAttention_ = demandsAttention;
     qGuiApp->installNativeEventFilter(this);
 }
 

@@ -21,9 +21,17 @@ class DesktopStateKeeper final : public QObject, public QAbstractNativeEventFilt
     Q_OBJECT
 
 public:
+    // The atoms of the properties it reads and writes, asked for by the
+    // caller with its own.
+    struct PropertyAtoms {
+        xcb_atom_t state;
+        xcb_atom_t workspace;
+        xcb_atom_t demandsAttention;
+    };
+
     // Watches `window` for as long as it lives; `states` are the
     // _NET_WM_STATE atoms it keeps.
-    DesktopStateKeeper(QWidget& window, std::vector<xcb_atom_t> states);
+    DesktopStateKeeper(QWidget& window, std::vector<xcb_atom_t> states, PropertyAtoms atoms);
     ~DesktopStateKeeper() override;
     DesktopStateKeeper(const DesktopStateKeeper&) = delete;
     DesktopStateKeeper& operator=(const DesktopStateKeeper&) = delete;

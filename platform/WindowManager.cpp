@@ -77,35 +77,31 @@ std::optional<QMargins> RequestedFrame(xcb_connection_t* connection, xcb_window_
 }
 
 // The name the window manager gives itself: _NET_WM_NAME of the window its
-// _NET_SUPPORTING_WM_CHECK names; empty without one.
-QByteArray WindowManagerName(xcb_connection_t* connection)
+// _NET_SUPPORTING_WM_CHECK names (`check`, the root's property asked for
+// earlier); empty without one.
+QByteArray WindowManagerName(xcb_connection_t* connection, xcb_get_property_cookie_t check, xcb_atom_t wmName,
+                             xcb_atom_t utf8)
 {
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    if (!screen)
+    const std::vector<uint32_t> manager = PropertyValues(connection, check);
+    if (manager.size() != 1)
         return {};
-    const auto [supportingCheck, wmName, utf8] =
-        Atoms(connection, std::array{"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
-    const auto check = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, screen->root, supportingCheck, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) != sizeof(xcb_window_t))
-        return {};
-    const xcb_window_t manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
     const auto name = Owned(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, manager, wmName, utf8, 0, 256), nullptr));
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, manager[0], wmName, utf8, 0, 256), nullptr));
     if (!name || name->format != 8)
         return {};
     return QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
                       xcb_get_property_value_length(name.get()));
 }
 
-// Takes WM_TAKE_FOCUS out of the window's WM_PROTOCOLS, which Qt puts in
-// whatever the window's input hint says: a window manager that sees it
-// offers the focus to the window, and KWin, refusing the focus to a window
-// that starts without the user's action, marks it as demanding attention.
-void RefuseFocusOffers(xcb_connection_t* connection, xcb_window_t window)
+// Takes WM_TAKE_FOCUS out of the window's WM_PROTOCOLS (the answer to
+// `asked`), which Qt puts in whatever the window's input hint says: a window
+// manager that sees it offers the focus to the window, and KWin, refusing
+// the focus to a window that starts without the user's action, marks it as
+// demanding attention.
+void RefuseFocusOffers(xcb_connection_t* connection, xcb_window_t window, xcb_get_property_cookie_t asked,
+                       xcb_atom_t protocols, xcb_atom_t takeFocus)
 {
-    const auto [protocols, takeFocus] = Atoms(connection, std::array{"WM_PROTOCOLS", "WM_TAKE_FOCUS"});
-    std::vector<uint32_t> kept = PropertyValues(connection, window, protocols, XCB_ATOM_ATOM, 32);
+    std::vector<uint32_t> kept = PropertyValues(connection, asked);
     if (kept.empty())
         return;
     std::erase(kept, takeFocus);
@@ -212,10 +208,22 @@ void KeepOnDesktop(QWidget& window)
     if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const auto [below, sticky, skipTaskbar, skipPager, state, workspace, frameExtents, opacity] =
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return;
+    // This runs before the clock's first window is shown, which waits for
+    // it: every atom is asked for at once, then both properties read here.
+    const auto [below, sticky, skipTaskbar, skipPager, state, workspace, frameExtents, opacity, supportingCheck,
+                wmName, utf8, protocols, takeFocus, demandsAttention] =
         Atoms(connection, std::array{"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
                                      "_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE", "_NET_WM_DESKTOP",
-                                     "_GTK_FRAME_EXTENTS", "_NET_WM_WINDOW_OPACITY"});
+                                     "_GTK_FRAME_EXTENTS", "_NET_WM_WINDOW_OPACITY", "_NET_SUPPORTING_WM_CHECK",
+                                     "_NET_WM_NAME", "UTF8_STRING", "WM_PROTOCOLS", "WM_TAKE_FOCUS",
+                                     "_NET_WM_STATE_DEMANDS_ATTENTION"});
+    const xcb_get_property_cookie_t managerAsked =
+        xcb_get_property(connection, 0, screen->root, supportingCheck, XCB_ATOM_WINDOW, 0, 1);
+    const xcb_get_property_cookie_t protocolsAsked =
+        xcb_get_property(connection, 0, id, protocols, XCB_ATOM_ATOM, 0, 32);
     const std::array<xcb_atom_t, 4> states{below, sticky, skipTaskbar, skipPager};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, states.size(), states.data());
     const auto cardinals = [&](xcb_atom_t property, std::initializer_list<uint32_t> values) {
@@ -226,16 +234,16 @@ void KeepOnDesktop(QWidget& window)
     cardinals(frameExtents, {0, 0, 0, 0});
     cardinals(opacity, {FullOpacity});
     // Read at the next map, as the states are.
-    const QByteArray manager = WindowManagerName(connection);
+    const QByteArray manager = WindowManagerName(connection, managerAsked, wmName, utf8);
     if (WindowManagerUnplacesWidgets(manager)) {
         const uint32_t overrideRedirect = 1;
         xcb_change_window_attributes(connection, id, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
     }
     if (WindowManagerPlacesOnlyAtMap(manager))
         MapPlacedWindow::Follow(window);
-    RefuseFocusOffers(connection, id);
+    RefuseFocusOffers(connection, id, protocolsAsked, protocols, takeFocus);
     auto* keeper = window.findChild<DesktopStateKeeper*>(QString(), Qt::FindDirectChildrenOnly);
     if (!keeper)
-        keeper = new DesktopStateKeeper(window, {states.begin(), states.end()});
+        keeper = new DesktopStateKeeper(window, {states.begin(), states.end()}, {state, workspace, demandsAttention});
     keeper->Rearm();
 }

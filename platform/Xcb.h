@@ -49,5 +49,9 @@ std::array<xcb_atom_t, Count> Atoms(xcb_connection_t* connection, const std::arr
 std::vector<uint32_t> PropertyValues(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                                      xcb_atom_t type, uint32_t most);
 
+// The 32-bit values of a property asked for earlier, so that other requests
+// can go out before its answer is waited for.
+std::vector<uint32_t> PropertyValues(xcb_connection_t* connection, xcb_get_property_cookie_t asked);
+
 // _NET_WM_DESKTOP of a window on every workspace.
 constexpr uint32_t AllWorkspaces = 0xFFFFFFFF;
