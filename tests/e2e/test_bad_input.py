@@ -69,8 +69,14 @@ class BadInput(unittest.TestCase):
             _, _, width, height = window.geometry()
             self.assertGreater(width, 0)
             self.assertLessEqual(width, 32767)
-            saved = desktop.store()
-            self.assertEqual((saved["Font"]["Size"], saved["Start"]["ShadowX"]), ("1000", "0"))
+
+            def stored_extremes():
+                saved = desktop.store()
+                return saved.get("Font", {}).get("Size"), saved.get("Start", {}).get("ShadowX")
+
+            # The mended values reach the store once the window is up.
+            wait_until(lambda: stored_extremes() == ("1000", "0"), timeout=10,
+                       what="the mended font size and shadow stored")
 
             message = wait_until(lambda: desktop.message_windows(clock), timeout=20,
                                  what="the message window")[0]
