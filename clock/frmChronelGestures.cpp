@@ -27,7 +27,10 @@ void frmChronel::lblChronel_MouseDown(qint16 button, qint16 shift, float x, floa
 {
     context_.appState.LastButton = button;
     context_.appState.LastShift = shift;
-    DragCountdown = MovesBeforeDrag;
+    // Where the pointer's events stop once it is off the window, the window
+    // follows the pointer from its first move: within five moves the pointer
+    // would have left the text, and the drag with it.
+    DragCountdown = button == 1 && !context_.platform.PressKeepsPointer(*this) ? 1 : MovesBeforeDrag;
     movedSincePress_ = false;
     GrabX = ToInt16Clamped(x);
     GrabY = ToInt16Clamped(y);

@@ -152,6 +152,11 @@ void LinuxPlatform::MoveWindow(QWidget& window, const QPoint& corner)
     moves_.Move(window, corner);
 }
 
+bool LinuxPlatform::PressKeepsPointer(const QWidget& window)
+{
+    return ::PressKeepsPointer(window);
+}
+
 QMargins LinuxPlatform::WindowFrame(const QWidget& dialog)
 {
     return ::WindowFrame(dialog);

@@ -51,6 +51,7 @@ public:
     bool WindowSystemPlacesWindows() override;
     void MoveWithPointer(QWidget& window) override;
     void MoveWindow(QWidget& window, const QPoint& corner) override;
+    bool PressKeepsPointer(const QWidget& window) override;
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
     QString CurrentDirectory() override;

@@ -216,6 +216,12 @@ public:
     // X11, is moved by the toolkit.
     virtual void MoveWindow(QWidget& window, const QPoint& corner) = 0;
 
+    // Whether the pointer's events keep coming to a top-level window while a
+    // button pressed on it is held, wherever the pointer goes, as the
+    // window system's implicit grab sends them. Where they do not, they stop
+    // once the pointer is off the window.
+    virtual bool PressKeepsPointer(const QWidget& window) = 0;
+
     // The title bar and frame the window manager puts around a dialog, in
     // pixels, also before the dialog has been shown.
     virtual QMargins WindowFrame(const QWidget& dialog) = 0;

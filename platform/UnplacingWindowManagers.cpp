@@ -23,6 +23,14 @@ bool WindowManagerUnplacesWidgets(const QByteArray& windowManagerName)
     return false;
 }
 
+// Sway gives a press on a window outside its management no hold on the
+// pointer: its events go to whatever is under the pointer, and the release
+// too (an X11 pointer grab of the window's own changes nothing there).
+bool WindowManagerDropsPressedPointer(const QByteArray& windowManagerName)
+{
+    return windowManagerName == "wlroots wm";
+}
+
 bool WindowManagerPlacesOnlyAtMap(const QByteArray& windowManagerName)
 {
     return windowManagerName == "Weston WM";

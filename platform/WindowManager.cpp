@@ -176,6 +176,21 @@ QPoint WindowPosition(const QWidget& window)
     return QPoint(qRound(corner->dst_x / ratio), qRound(corner->dst_y / ratio));
 }
 
+// Asked at each press, which is rare: the window manager may have been
+// replaced since the window was shown.
+bool PressKeepsPointer(const QWidget&)
+{
+    xcb_connection_t* connection = X11Connection();
+    const xcb_screen_t* screen = connection ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data : nullptr;
+    if (!screen)
+        return true;
+    const auto [supportingCheck, wmName, utf8] =
+        Atoms(connection, std::array{"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
+    const xcb_get_property_cookie_t managerAsked =
+        xcb_get_property(connection, 0, screen->root, supportingCheck, XCB_ATOM_WINDOW, 0, 1);
+    return !WindowManagerDropsPressedPointer(WindowManagerName(connection, managerAsked, wmName, utf8));
+}
+
 // A desktop widget among windows, as the window managers of the desktop
 // matrix (the end-to-end tests) were seen to honour it:
 // - a utility window with _NET_WM_STATE_BELOW, not of the desktop or dock

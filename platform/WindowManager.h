@@ -19,6 +19,10 @@ void KeepOnDesktop(QWidget& window);
 // believes it stands.
 QPoint WindowPosition(const QWidget& window);
 
+// Whether a button pressed on the window keeps the pointer's events coming
+// to it wherever the pointer goes. Off X11: yes.
+bool PressKeepsPointer(const QWidget& window);
+
 // The window manager's title bar and frame around a dialog, in pixels. Known
 // also before the dialog is first shown: the window manager is asked what it
 // will put around it. Without an answer, the frame of one of the program's

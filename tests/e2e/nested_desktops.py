@@ -438,11 +438,13 @@ DRAG = "test_the_clock_stands_where_it_is_stored_and_saves_where_a_drag_put_it"
 DIALOG = "test_a_dialog_of_the_clock_comes_up_above_the_window_under_it"
 SWAY_REFUSES = {
     BELOW: "it draws X11 override-redirect windows above its own, and floats a managed one above them",
-    # The clock's part, not mended yet: an active pointer grab on the press,
-    # or a drag from the first motion for an override-redirect window, were
-    # not tried in time.
-    DRAG: "it gives an override-redirect window no implicit grab: the pointer leaves the 24-pixel clock before "
-          "the drag's fifth motion moves it (steps of a pixel or two do drag it); managed, it centres the clock",
+    # An X11 pointer grab on the press changed nothing: sway passes it no
+    # event once the pointer is off the window, not even the release. The
+    # clock follows from the first motion there, so a drag of small steps
+    # (3x2 pixels) moves it all the way.
+    DRAG: "its seat sends no motion when the pointer's place on the window repeats, as it does after each move of "
+          "the clock when two motions are alike: the clock hears every second of the check's 12x8-pixel steps, and "
+          "the pointer leaves the 24-pixel clock; managed, it centres the clock",
 }
 WESTON_REFUSES = {
     BELOW: "it draws X11 override-redirect windows above its own, and frames a managed one with a shadow",

@@ -15,16 +15,17 @@ void tst_UnplacingWindowManagers::windowManagers_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<bool>("unplaces");
     QTest::addColumn<bool>("placesOnlyAtMap");
+    QTest::addColumn<bool>("dropsPressedPointer");
 
     QTest::newRow("sway's XWayland: centres and floats a managed window") << QByteArray("wlroots wm") << true
-                                                                          << false;
+                                                                          << false << true;
     QTest::newRow("weston's XWayland: frames it where the X server cannot see")
-        << QByteArray("Weston WM") << true << true;
-    QTest::newRow("KWin keeps it below, on X11 and on XWayland") << QByteArray("KWin") << false << false;
-    QTest::newRow("mutter, on X11 and on XWayland") << QByteArray("Mutter") << false << false;
-    QTest::newRow("openbox") << QByteArray("Openbox") << false << false;
-    QTest::newRow("a name that only begins like weston's") << QByteArray("Weston WM 2") << false << false;
-    QTest::newRow("no window manager") << QByteArray() << false << false;
+        << QByteArray("Weston WM") << true << true << false;
+    QTest::newRow("KWin keeps it below, on X11 and on XWayland") << QByteArray("KWin") << false << false << false;
+    QTest::newRow("mutter, on X11 and on XWayland") << QByteArray("Mutter") << false << false << false;
+    QTest::newRow("openbox") << QByteArray("Openbox") << false << false << false;
+    QTest::newRow("a name that only begins like weston's") << QByteArray("Weston WM 2") << false << false << false;
+    QTest::newRow("no window manager") << QByteArray() << false << false << false;
 }
 
 void tst_UnplacingWindowManagers::windowManagers()
@@ -32,8 +33,10 @@ void tst_UnplacingWindowManagers::windowManagers()
     QFETCH(QByteArray, name);
     QFETCH(bool, unplaces);
     QFETCH(bool, placesOnlyAtMap);
+    QFETCH(bool, dropsPressedPointer);
     QCOMPARE(WindowManagerUnplacesWidgets(name), unplaces);
     QCOMPARE(WindowManagerPlacesOnlyAtMap(name), placesOnlyAtMap);
+    QCOMPARE(WindowManagerDropsPressedPointer(name), dropsPressedPointer);
 }
 
 QTEST_APPLESS_MAIN(tst_UnplacingWindowManagers)

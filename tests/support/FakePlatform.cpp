@@ -182,6 +182,11 @@ void FakePlatform::MoveWindow(QWidget& window, const QPoint& corner)
     window.move(corner);
 }
 
+bool FakePlatform::PressKeepsPointer(const QWidget&)
+{
+    return pressKeepsPointer;
+}
+
 QMargins FakePlatform::WindowFrame(const QWidget& dialog)
 {
     if (resizableFrame && dialog.minimumSize() != dialog.maximumSize())

@@ -42,6 +42,7 @@ public:
     bool WindowSystemPlacesWindows() override;
     void MoveWithPointer(QWidget& window) override;
     void MoveWindow(QWidget& window, const QPoint& corner) override;
+    bool PressKeepsPointer(const QWidget& window) override;
     QMargins WindowFrame(const QWidget& dialog) override;
     bool PreviousInstance() override;
     QString CurrentDirectory() override;
@@ -77,6 +78,7 @@ public:
     // A Wayland compositor places the windows; MoveWithPointer logs
     // "MoveWithPointer" and moves nothing.
     bool windowSystemPlaces = false;
+    bool pressKeepsPointer = true;     // what PressKeepsPointer answers
     bool previousInstance = false;
     // Whether a session manager takes shut-down and log-off requests; without
     // one, each request asks its confirmation first and is logged only when

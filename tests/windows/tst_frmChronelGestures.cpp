@@ -152,12 +152,19 @@ void tst_frmChronelGestures::dragFollowsFromTheFifthMove_data()
     QTest::addColumn<Buttons>("held");
     QTest::addColumn<int>("moves");
     QTest::addColumn<QPointF>("shift"); // left, top in twips
-    QTest::newRow("four moves: not yet") << true << Buttons(Qt::LeftButton) << 4 << QPointF(0, 0);
-    QTest::newRow("the fifth moves by the whole way") << true << Buttons(Qt::LeftButton) << 5 << QPointF(300, 300);
-    QTest::newRow("later moves keep following") << true << Buttons(Qt::LeftButton) << 7 << QPointF(420, 420);
-    QTest::newRow("left and right held") << true << Buttons(Qt::LeftButton | Qt::RightButton) << 7 << QPointF(0, 0);
-    QTest::newRow("right held") << true << Buttons(Qt::RightButton) << 7 << QPointF(0, 0);
-    QTest::newRow("no press") << false << Buttons() << 7 << QPointF(0, 0);
+    // Whether the pointer's events stay with the window while the button is held.
+    QTest::addColumn<bool>("heldFast");
+    const Buttons left(Qt::LeftButton);
+    QTest::newRow("four moves: not yet") << true << left << 4 << QPointF(0, 0) << true;
+    QTest::newRow("the fifth moves by the whole way") << true << left << 5 << QPointF(300, 300) << true;
+    QTest::newRow("later moves keep following") << true << left << 7 << QPointF(420, 420) << true;
+    QTest::newRow("left and right held") << true << Buttons(Qt::LeftButton | Qt::RightButton) << 7 << QPointF(0, 0)
+                                         << true;
+    QTest::newRow("right held") << true << Buttons(Qt::RightButton) << 7 << QPointF(0, 0) << true;
+    QTest::newRow("no press") << false << Buttons() << 7 << QPointF(0, 0) << true;
+    QTest::newRow("not held fast: the first move follows") << true << left << 1 << QPointF(60, 60) << false;
+    QTest::newRow("not held fast: later moves keep following") << true << left << 3 << QPointF(180, 180) << false;
+    QTest::newRow("not held fast, right held") << true << Buttons(Qt::RightButton) << 7 << QPointF(0, 0) << false;
 }
 
 void tst_frmChronelGestures::dragFollowsFromTheFifthMove()
@@ -166,7 +173,9 @@ void tst_frmChronelGestures::dragFollowsFromTheFifthMove()
     QFETCH(Buttons, held);
     QFETCH(int, moves);
     QFETCH(QPointF, shift);
+    QFETCH(bool, heldFast);
     ClockWorld world;
+    world.platform.pressKeepsPointer = heldFast;
     Mouse mouse(world);
     ScriptMenu(world, 0);
     const QPoint grab(40, 10);
@@ -179,7 +188,7 @@ void tst_frmChronelGestures::dragFollowsFromTheFifthMove()
     const QPoint pressedOnScreen = world.WindowPixels() + grab;
     for (int i = 1; i <= moves; ++i) {
         mouse.Move(pressedOnScreen + QPoint(4 * i, 4 * i) - world.WindowPixels(), held);
-        if (i < 5)
+        if (i < 5 && heldFast)
             QCOMPARE(world.clock->DragCountdown, qint16(press ? 5 - i : -1));
     }
     QCOMPARE(world.clock->WindowLeft(), 80 + shift.x());
@@ -271,11 +280,14 @@ void tst_frmChronelGestures::rightReleaseOpensTheMenuBeforeTheFifthMove_data()
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<int>("moves");
     QTest::addColumn<bool>("menu");
-    QTest::newRow("right, four moves") << Qt::RightButton << 4 << true;
-    QTest::newRow("right, no move") << Qt::RightButton << 0 << true;
-    QTest::newRow("right, five moves") << Qt::RightButton << 5 << false;
-    QTest::newRow("left, four moves") << Qt::LeftButton << 4 << false;
-    QTest::newRow("middle") << Qt::MiddleButton << 0 << false;
+    // Whether the pointer's events stay with the window while the button is held.
+    QTest::addColumn<bool>("heldFast");
+    QTest::newRow("right, four moves") << Qt::RightButton << 4 << true << true;
+    QTest::newRow("right, no move") << Qt::RightButton << 0 << true << true;
+    QTest::newRow("right, five moves") << Qt::RightButton << 5 << false << true;
+    QTest::newRow("left, four moves") << Qt::LeftButton << 4 << false << true;
+    QTest::newRow("middle") << Qt::MiddleButton << 0 << false << true;
+    QTest::newRow("right, four moves, not held fast") << Qt::RightButton << 4 << true << false;
 }
 
 void tst_frmChronelGestures::rightReleaseOpensTheMenuBeforeTheFifthMove()
@@ -283,7 +295,9 @@ void tst_frmChronelGestures::rightReleaseOpensTheMenuBeforeTheFifthMove()
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, moves);
     QFETCH(bool, menu);
+    QFETCH(bool, heldFast);
     ClockWorld world;
+    world.platform.pressKeepsPointer = heldFast;
     Mouse mouse(world);
     ScriptMenu(world, 0);
     world.platform.calls.clear();
