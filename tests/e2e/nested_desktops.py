@@ -27,6 +27,7 @@ from pathlib import Path
 from backdrop import coded_wallpaper
 from desktop_window import show_desktop_window
 from harness import HANG_GUARD, wait_until
+from processes import end_processes
 
 # The unprivileged user the compositors run as.
 NOBODY = 65534
@@ -143,6 +144,10 @@ class NestedDesktop:
     # Where the pointer waits while the compositor starts, given the screen
     # size: outside the compositor's window, so that it enters it later.
     park_pointer: callable = None
+    # Whether its pointer stands still until the X server's pointer has
+    # crossed into its window once (start() makes it cross), for a
+    # compositor whose window covers the whole screen.
+    needs_crossing: bool = False
     _home: Path = None
     _display: str = None
     _auth: str = None
@@ -190,9 +195,27 @@ class NestedDesktop:
             self._display, self._auth = wait_until(xwayland, timeout=START_TIMEOUT, what=f"{self.name}'s XWayland")
             wait_until(self._lets_root_in, timeout=START_TIMEOUT, what=f"{self.name}'s XWayland to let root in")
             wait_until(self._manages, timeout=START_TIMEOUT, what=f"{self.name} to manage XWayland's windows")
+            if self.needs_crossing:
+                self._cross_pointer_into(desktop)
         except AssertionError as error:
             raise unavailable(f"{error}: {desktop.log_of(self.name)}") from None
         return self._display
+
+    @staticmethod
+    def _cross_pointer_into(desktop):
+        """Puts a small window of the X server's own under the pointer and
+        takes it away: the pointer leaves the compositor's window and enters
+        it again, where it stands."""
+        x, y = desktop.pointer()
+        server = {**desktop.env, "DISPLAY": desktop.display}
+        probe = desktop._spawn("crossing", ["xlogo", "-geometry", f"8x8+{max(x - 4, 0)}+{max(y - 4, 0)}"], env=server)
+
+        def shown():
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "^xlogo$"], env=server,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=HANG_GUARD)
+            return found.stdout.split()
+        wait_until(shown, timeout=START_TIMEOUT, what="a window under the pointer")
+        end_processes([probe])
 
     def _wayland_socket(self, desktop, unavailable):
         def listening():
@@ -448,10 +471,6 @@ SWAY_REFUSES = {
 }
 WESTON_REFUSES = {
     BELOW: "it draws X11 override-redirect windows above its own, and frames a managed one with a shadow",
-    # The clock's part, not mended yet: Qt logged no pointer event at all
-    # for a right-click on the clock, with or without another window; why
-    # weston passes none to it was not found in time.
-    DIALOG: "a right-click on the override-redirect clock reaches no window of the clock: no popup menu opens",
     DRAG: "a map of the clock during a drag, which keeps a moved window shown there, ends the drag's hold on the "
           "pointer; without it the X position runs away at twice the pointer's pace",
 }
@@ -473,6 +492,12 @@ DESKTOPS = [
     NestedDesktop("sway", _sway_command, configure=_sway_configure,
                   env=_sway_env,
                   wallpaper=_sway_wallpaper, refuses=SWAY_REFUSES),
+    # Weston's X11 backend mapped under the pointer took no pointer motion at
+    # all (its pointer stayed at 0, 0, no window of XWayland heard of it)
+    # until the pointer had crossed into its window. Its window fills the
+    # screen here, whose wallpaper the checks compare, so there is no strip
+    # to park the pointer in, as for weston alone: the pointer crosses in
+    # once weston runs.
     NestedDesktop("weston", _weston_command, configure=_weston_configure, wallpaper=_weston_wallpaper,
-                  refuses=WESTON_REFUSES),
+                  refuses=WESTON_REFUSES, needs_crossing=True),
 ]
