@@ -4,9 +4,11 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -25,8 +27,13 @@ constexpr int CommitsAfterShow = 61'000 / CommitEveryMs;
 
 void MapPlacedWindow::Follow(QWidget& window)
 {
-    if (!window.findChild<QObject*>(QLatin1String(FollowerName), Qt::FindDirectChildrenOnly))
-        window.installEventFilter(new MapPlacedWindow(window));
+    if (window.findChild<QObject*>(QLatin1String(FollowerName), Qt::FindDirectChildrenOnly))
+        return;
+    auto* follower = new MapPlacedWindow(window);
+    window.installEventFilter(follower);
+    // The toolkit's pointer events reach the window system's window first.
+    if (QWindow* handle = window.windowHandle())
+        handle->installEventFilter(follower);
 }
 
 MapPlacedWindow::MapPlacedWindow(QWidget& window) : QObject(&window), window_(window)
@@ -34,11 +41,12 @@ MapPlacedWindow::MapPlacedWindow(QWidget& window) : QObject(&window), window_(wi
     setObjectName(QLatin1String(FollowerName));
 }
 
-bool MapPlacedWindow::eventFilter(QObject*, QEvent* event)
+bool MapPlacedWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Move && !remapPending_ && QGuiApplication::mouseButtons() == Qt::NoButton) {
-        remapPending_ = true;
-        QTimer::singleShot(0, this, [this] { Remap(); });
+    if (watched != &window_)
+        return MendPointer(*static_cast<QWindow*>(watched), *event);
+    if (event->type() == QEvent::Move && QGuiApplication::mouseButtons() == Qt::NoButton) {
+        RemapSoon();
     } else if (event->type() == QEvent::Show) {
         commitsLeft_ = CommitsAfterShow;
         if (!commits_.isActive())
@@ -54,6 +62,47 @@ void MapPlacedWindow::timerEvent(QTimerEvent* event)
     if (--commitsLeft_ <= 0)
         commits_.stop();
     CommitPicture();
+}
+
+bool MapPlacedWindow::MendPointer(QWindow& handle, QEvent& event)
+{
+    const QEvent::Type type = event.type();
+    if (mending_
+        || (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
+            && type != QEvent::MouseButtonRelease))
+        return false;
+    auto& mouse = static_cast<QMouseEvent&>(event);
+    // Each press with no other button held starts afresh, also after a
+    // release that reached another window.
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (press && mouse.buttons() == mouse.button()) {
+        pressed_ = true;
+        shownAt_ = window_.pos();
+    }
+    if (!pressed_)
+        return false;
+    const bool released = type == QEvent::MouseButtonRelease && mouse.buttons() == Qt::NoButton;
+    QMouseEvent mended(type, mouse.position(), mouse.scenePosition(), QPointF(shownAt_) + mouse.position(),
+                       mouse.button(), mouse.buttons(), mouse.modifiers(), mouse.pointingDevice());
+    mended.setTimestamp(mouse.timestamp());
+    mending_ = true;
+    QCoreApplication::sendEvent(&handle, &mended);
+    mending_ = false;
+    event.setAccepted(mended.isAccepted());
+    if (released) {
+        pressed_ = false;
+        if (window_.pos() != shownAt_)
+            RemapSoon();
+    }
+    return true;
+}
+
+void MapPlacedWindow::RemapSoon()
+{
+    if (remapPending_)
+        return;
+    remapPending_ = true;
+    QTimer::singleShot(0, this, [this] { Remap(); });
 }
 
 void MapPlacedWindow::Remap()

@@ -471,8 +471,6 @@ SWAY_REFUSES = {
 }
 WESTON_REFUSES = {
     BELOW: "it draws X11 override-redirect windows above its own, and frames a managed one with a shadow",
-    DRAG: "a map of the clock during a drag, which keeps a moved window shown there, ends the drag's hold on the "
-          "pointer; without it the X position runs away at twice the pointer's pace",
 }
 
 # Weston and sway alone, for a Wayland session without XWayland, each on a
