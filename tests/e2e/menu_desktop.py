@@ -94,7 +94,13 @@ def windows_named(desktop, clock, pattern):
 
 
 def focused_window(desktop):
-    reply = desktop.x(["xdotool", "getwindowfocus"]).strip()
+    """The id of the window with the focus, or None: no window has it, or
+    xdotool cannot tell (weston's XWayland, now and then, for a moment after
+    a window is mapped)."""
+    try:
+        reply = desktop.x(["xdotool", "getwindowfocus"]).strip()
+    except subprocess.CalledProcessError:
+        return None
     return reply if reply.isdigit() else None
 
 
