@@ -200,14 +200,24 @@ class ClockOnTheDesktop(DesktopCase):
         self.assertTrue({"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"} <= set(states), states)
 
     def test_the_clock_stands_where_it_is_stored_and_saves_where_a_drag_put_it(self):
+        self.drag_and_save((120, 80), steps=10)
+
+    def test_a_drag_in_small_steps_moves_the_clock_all_the_way(self):
+        # Steps of 4, 3 pixels, as a slow hand gives: the pointer stays on
+        # the 24-pixel text also where it has the pointer's events only while
+        # over it (sway).
+        self.drag_and_save((120, 90), steps=30)
+
+    def drag_and_save(self, offset, steps):
         process, clock = self.start_clock(place(300, 200))
         wait_until(lambda: self.where(clock) == (300, 200), timeout=TIMEOUT, what="the clock at its stored place")
         # A user drags the text once it is seen.
         wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the clock", timeout=TIMEOUT)
         height = client_geometry(self.desktop, clock.id).height
-        drag(self.desktop, (310, 200 + height // 2), (120, 80))
-        wait_until(lambda: self.where(clock) == (420, 280), timeout=TIMEOUT, what="the clock where it was dragged")
-        self.assertEqual(self.stop_clock(process), (420, 280))
+        drag(self.desktop, (310, 200 + height // 2), offset, steps)
+        aim = (300 + offset[0], 200 + offset[1])
+        wait_until(lambda: self.where(clock) == aim, timeout=TIMEOUT, what="the clock where it was dragged")
+        self.assertEqual(self.stop_clock(process), aim)
 
     def test_a_first_start_shows_the_whole_text_below_a_top_panel(self):
         self.skip_unless_on_the_x_server("its panels are its own, not docks of the X server")

@@ -464,7 +464,7 @@ SWAY_REFUSES = {
     # An X11 pointer grab on the press changed nothing: sway passes it no
     # event once the pointer is off the window, not even the release. The
     # clock follows from the first motion there, so a drag of small steps
-    # (3x2 pixels) moves it all the way.
+    # moves it all the way (the matrix's check of such a drag runs there).
     DRAG: "its seat sends no motion when the pointer's place on the window repeats, as it does after each move of "
           "the clock when two motions are alike: the clock hears every second of the check's 12x8-pixel steps, and "
           "the pointer leaves the 24-pixel clock; managed, it centres the clock",
