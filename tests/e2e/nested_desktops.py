@@ -141,12 +141,8 @@ class NestedDesktop:
     _process: subprocess.Popen = None
     # Without XWayland, start() returns the path of the Wayland socket.
     xwayland: bool = True
-    # Where the pointer waits while the compositor starts, given the screen
-    # size: outside the compositor's window, so that it enters it later.
-    park_pointer: callable = None
     # Whether its pointer stands still until the X server's pointer has
-    # crossed into its window once (start() makes it cross), for a
-    # compositor whose window covers the whole screen.
+    # crossed into its window once (start() makes it cross).
     needs_crossing: bool = False
     _home: Path = None
     _display: str = None
@@ -161,8 +157,6 @@ class NestedDesktop:
                 raise unavailable(f"{program} is not installed")
         if self.configure:
             self.configure(home, desktop)
-        if self.park_pointer:
-            desktop.input(["xdotool", "mousemove", *map(str, self.park_pointer(desktop.screen_size))])
         env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "DISPLAY": desktop.display,
@@ -185,7 +179,10 @@ class NestedDesktop:
         desktop.callback(self.stop, desktop)
 
         if not self.xwayland:
-            return self._wayland_socket(desktop, unavailable)
+            socket = self._wayland_socket(desktop, unavailable)
+            if self.needs_crossing:
+                self._cross_pointer_into(desktop)
+            return socket
 
         def xwayland():
             if self._process.poll() is not None:
@@ -203,11 +200,20 @@ class NestedDesktop:
 
     @staticmethod
     def _cross_pointer_into(desktop):
-        """Puts a small window of the X server's own under the pointer and
-        takes it away: the pointer leaves the compositor's window and enters
-        it again, where it stands."""
-        x, y = desktop.pointer()
+        """Once the compositor's window stands under the pointer, puts a
+        small window of the X server's own there and takes it away: the
+        pointer leaves the compositor's window and enters it again, where it
+        stands."""
         server = {**desktop.env, "DISPLAY": desktop.display}
+        root = subprocess.run(["xwininfo", "-root"], env=server, stdout=subprocess.PIPE, check=True,
+                              timeout=HANG_GUARD).stdout.decode()
+        root = int(re.search(r"Window id: (0x[0-9a-f]+)", root).group(1), 16)
+
+        def under_pointer():
+            fields = dict(field.split(":", 1) for field in desktop.input(["xdotool", "getmouselocation"]).split())
+            return int(fields["window"]) != root
+        wait_until(under_pointer, timeout=START_TIMEOUT, what="the compositor's window under the pointer")
+        x, y = desktop.pointer()
         probe = desktop._spawn("crossing", ["xlogo", "-geometry", f"8x8+{max(x - 4, 0)}+{max(y - 4, 0)}"], env=server)
 
         def shown():
@@ -333,23 +339,10 @@ def _sway_wallpaper(nested, desktop, image):
 
 # -- weston ------------------------------------------------------------------
 
-def _weston_command(home, desktop, free_strip=0):
-    """Weston over the screen but for a strip of `free_strip` pixels along its bottom."""
+def _weston_command(home, desktop):
     width, height = desktop.screen_size
-    return ["weston", "--backend=x11-backend.so", f"--width={width}", f"--height={height - free_strip}",
+    return ["weston", "--backend=x11-backend.so", f"--width={width}", f"--height={height}",
             f"--config={home / 'weston.ini'}", "--socket=wayland-weston"]
-
-
-# Weston's X11 backend, mapped under the pointer, was seen to take no
-# pointer input for its whole run in about one start of three (its own
-# cursor stays at 0, 0); entered by the pointer after its map, it took it
-# in ten starts of ten. Without XWayland its window leaves a strip of the
-# screen's bottom free, where the pointer waits, pixels.
-WESTON_POINTER_STRIP = 8
-
-
-def _in_the_strip(size):
-    return size[0] // 2, size[1] - WESTON_POINTER_STRIP // 2
 
 
 def _weston_configure_without_xwayland(home, desktop):
@@ -475,10 +468,9 @@ WESTON_REFUSES = {
 
 # Weston and sway alone, for a Wayland session without XWayland, each on a
 # black background.
-WESTON_WITHOUT_XWAYLAND = NestedDesktop("weston-native",
-                                        lambda home, desktop: _weston_command(home, desktop, WESTON_POINTER_STRIP),
+WESTON_WITHOUT_XWAYLAND = NestedDesktop("weston-native", _weston_command,
                                         configure=_weston_configure_without_xwayland, xwayland=False,
-                                        park_pointer=_in_the_strip)
+                                        needs_crossing=True)
 SWAY_WITHOUT_XWAYLAND = NestedDesktop("sway-native", _sway_command, configure=_sway_configure_without_xwayland,
                                       env=_sway_env, xwayland=False)
 
@@ -490,12 +482,10 @@ DESKTOPS = [
     NestedDesktop("sway", _sway_command, configure=_sway_configure,
                   env=_sway_env,
                   wallpaper=_sway_wallpaper, refuses=SWAY_REFUSES),
-    # Weston's X11 backend mapped under the pointer took no pointer motion at
-    # all (its pointer stayed at 0, 0, no window of XWayland heard of it)
-    # until the pointer had crossed into its window. Its window fills the
-    # screen here, whose wallpaper the checks compare, so there is no strip
-    # to park the pointer in, as for weston alone: the pointer crosses in
-    # once weston runs.
+    # Weston's X11 backend, mapped under the pointer, was seen to take no
+    # pointer input for its whole run in about one start of three (its own
+    # cursor stays at 0, 0, no window of its clients hears of it); entered
+    # by the pointer after its map, it took it every time.
     NestedDesktop("weston", _weston_command, configure=_weston_configure, wallpaper=_weston_wallpaper,
                   refuses=WESTON_REFUSES, needs_crossing=True),
 ]
