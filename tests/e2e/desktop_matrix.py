@@ -185,15 +185,20 @@ class ClockOnTheDesktop(DesktopCase):
     def test_the_clock_stays_on_the_screen_on_every_workspace_and_out_of_task_lists(self):
         if not KIND.workspaces:
             self.skipTest(f"{KIND.name} has no workspaces")
-        # A user's desktop has its workspaces before the clock starts.
-        self.desktop.x(["xdotool", "set_num_desktops", "2"])
-        wait_until(lambda: int(self.desktop.x(["xdotool", "get_num_desktops"])) >= 2, timeout=TIMEOUT,
-                   what="a second workspace")
+        own_workspaces = getattr(KIND, "workspace_switch", None)
+        if not own_workspaces:
+            # A user's desktop has its workspaces before the clock starts.
+            self.desktop.x(["xdotool", "set_num_desktops", "2"])
+            wait_until(lambda: int(self.desktop.x(["xdotool", "get_num_desktops"])) >= 2, timeout=TIMEOUT,
+                       what="a second workspace")
         process, clock = self.start_clock(place(300, 200))
         wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the clock", timeout=TIMEOUT)
-        self.desktop.x(["xdotool", "set_desktop", "1"])
-        wait_until(lambda: self.desktop.x(["xdotool", "get_desktop"]).strip() == "1", timeout=TIMEOUT,
-                   what="the switch to the second workspace")
+        if own_workspaces:
+            KIND.switch_to_second_workspace(self.desktop)
+        else:
+            self.desktop.x(["xdotool", "set_desktop", "1"])
+            wait_until(lambda: self.desktop.x(["xdotool", "get_desktop"]).strip() == "1", timeout=TIMEOUT,
+                       what="the switch to the second workspace")
         wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the clock on the second workspace",
                                timeout=TIMEOUT)
         states = Window(self.desktop, clock.id).net_wm_state()

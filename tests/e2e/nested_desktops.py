@@ -13,6 +13,7 @@ machine's own session is read or reached. Root's X clients (the clock, xdotool)
 are let in to its XWayland by name.
 """
 
+import json
 import os
 import re
 import shutil
@@ -131,6 +132,9 @@ class NestedDesktop:
     # given the screen size.
     env: callable = lambda size: {}
     workspaces: bool = False
+    # Switches the compositor to a second workspace, for one whose workspaces
+    # are its own and not EWMH's; given the kind and the Desktop.
+    workspace_switch: callable = None
     composited: bool = True
     # The checks of desktop_matrix.py it cannot be made to pass: why, and what was tried.
     refuses: dict = field(default_factory=dict)
@@ -254,6 +258,9 @@ class NestedDesktop:
                 break
         process.wait(timeout=HANG_GUARD)
 
+    def switch_to_second_workspace(self, desktop):
+        self.workspace_switch(self, desktop)
+
     def set_wallpaper(self, desktop, image):
         """Shows an image of the screen's size as the desktop under the windows."""
         self.wallpaper(self, desktop, Path(image))
@@ -328,13 +335,24 @@ def _sway_env(size):
     return {"WLR_BACKENDS": "x11", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
 
 
-def _sway_wallpaper(nested, desktop, image):
-    png = _png_in(nested._home, image)
+def _swaymsg(nested, *arguments):
+    """What sway answers to a message on its IPC socket, as its user."""
     socket = next(nested._home.glob("sway-ipc.*.sock"))
-    subprocess.run(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", "swaymsg", "-s",
-                    str(socket), "output", "*", "bg", str(png), "center"],
-                   check=True, stdout=subprocess.DEVNULL, timeout=HANG_GUARD)
+    return subprocess.run(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", "swaymsg", "-s",
+                           str(socket), *arguments],
+                          check=True, stdout=subprocess.PIPE, timeout=HANG_GUARD).stdout
+
+
+def _sway_wallpaper(nested, desktop, image):
+    _swaymsg(nested, "output", "*", "bg", str(_png_in(nested._home, image)), "center")
     _wait_for_background(desktop, image)
+
+
+def _sway_second_workspace(nested, desktop):
+    _swaymsg(nested, "workspace", "2")
+    focused = lambda: any(space["focused"] and space["name"] == "2"
+                          for space in json.loads(_swaymsg(nested, "-t", "get_workspaces", "-r")))
+    wait_until(focused, timeout=START_TIMEOUT, what="sway's second workspace")
 
 
 # -- weston ------------------------------------------------------------------
@@ -479,9 +497,8 @@ DESKTOPS = [
                   wallpaper=_desktop_window_wallpaper),
     NestedDesktop("mutter", _mutter_command, env=_mutter_env, configure=_mutter_configure, workspaces=True,
                   wallpaper=_desktop_window_wallpaper),
-    NestedDesktop("sway", _sway_command, configure=_sway_configure,
-                  env=_sway_env,
-                  wallpaper=_sway_wallpaper, refuses=SWAY_REFUSES),
+    NestedDesktop("sway", _sway_command, configure=_sway_configure, env=_sway_env, workspaces=True,
+                  workspace_switch=_sway_second_workspace, wallpaper=_sway_wallpaper, refuses=SWAY_REFUSES),
     # Weston's X11 backend, mapped under the pointer, was seen to take no
     # pointer input for its whole run in about one start of three (its own
     # cursor stays at 0, 0, no window of its clients hears of it); entered
