@@ -194,7 +194,13 @@ class ClockOnTheDesktop(DesktopCase):
         process, clock = self.start_clock(place(300, 200))
         wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the clock", timeout=TIMEOUT)
         if own_workspaces:
+            # The compositor's own switch, seen done when a window of the
+            # first workspace has gone from the screen.
+            cover = client_geometry(self.desktop, self.open_window(600, 400, 100, 100).id)
+            middle = (cover.x + cover.width // 2, cover.y + cover.height // 2)
             KIND.switch_to_second_workspace(self.desktop)
+            wait_until(lambda: self.desktop.screenshot().pixel(*middle) != COVER, timeout=TIMEOUT,
+                       what="the first workspace's window gone with the switch")
         else:
             self.desktop.x(["xdotool", "set_desktop", "1"])
             wait_until(lambda: self.desktop.x(["xdotool", "get_desktop"]).strip() == "1", timeout=TIMEOUT,

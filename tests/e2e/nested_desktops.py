@@ -374,7 +374,12 @@ def _weston_configure(home, desktop):
     # desktop checks from the start.
     png = _png_in(home, coded_wallpaper(desktop.folder, desktop.screen_size))
     _write(home / "weston.ini", "[core]\nxwayland=true\nidle-time=0\n[shell]\npanel-position=none\n"
-           f"locking=false\nbackground-image={png}\nbackground-type=centered\n")
+           f"locking=false\nbackground-image={png}\nbackground-type=centered\nnum-workspaces=2\n")
+
+
+def _weston_second_workspace(nested, desktop):
+    # Weston's binding for its second workspace; it says nothing of the switch.
+    desktop.input(["xdotool", "key", "super+F2"])
 
 
 def _weston_wallpaper(nested, desktop, image):
@@ -503,6 +508,7 @@ DESKTOPS = [
     # pointer input for its whole run in about one start of three (its own
     # cursor stays at 0, 0, no window of its clients hears of it); entered
     # by the pointer after its map, it took it every time.
-    NestedDesktop("weston", _weston_command, configure=_weston_configure, wallpaper=_weston_wallpaper,
-                  refuses=WESTON_REFUSES, needs_crossing=True),
+    NestedDesktop("weston", _weston_command, configure=_weston_configure, workspaces=True,
+                  workspace_switch=_weston_second_workspace, wallpaper=_weston_wallpaper, refuses=WESTON_REFUSES,
+                  needs_crossing=True),
 ]
