@@ -147,24 +147,33 @@ namespace {
 
 // The struts of the panels among the window manager's clients: each one's
 // _NET_WM_STRUT_PARTIAL, or its older _NET_WM_STRUT, which reserves whole
-// edges of the screen.
+// edges of the screen. Both are asked of every client before the first
+// answer is waited for: one wait, however many windows the desktop holds.
 QList<PanelStrut> PanelStruts(xcb_connection_t* connection, xcb_window_t root)
 {
     constexpr uint32_t MostClients = 4096;
     constexpr uint32_t WholeEdge = 0xFFFFFFFF;
-    const xcb_atom_t partial = Atom(connection, "_NET_WM_STRUT_PARTIAL");
-    const xcb_atom_t whole = Atom(connection, "_NET_WM_STRUT");
+    const auto [clientList, partial, whole] =
+        Atoms(connection, std::array{"_NET_CLIENT_LIST", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT"});
+    struct Asked {
+        xcb_get_property_cookie_t partial;
+        xcb_get_property_cookie_t whole;
+    };
+    std::vector<Asked> asked;
+    for (const uint32_t client : PropertyValues(connection, root, clientList, XCB_ATOM_WINDOW, MostClients))
+        asked.push_back({xcb_get_property(connection, 0, client, partial, XCB_ATOM_CARDINAL, 0, 12),
+                         xcb_get_property(connection, 0, client, whole, XCB_ATOM_CARDINAL, 0, 4)});
     QList<PanelStrut> struts;
-    for (const uint32_t client :
-         PropertyValues(connection, root, Atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, MostClients)) {
-        const std::vector<uint32_t> values = PropertyValues(connection, client, partial, XCB_ATOM_CARDINAL, 12);
+    for (const Asked& client : asked) {
+        // Every answer is read, also the one a partial strut makes unneeded.
+        const std::vector<uint32_t> values = PropertyValues(connection, client.partial);
+        const std::vector<uint32_t> edges = PropertyValues(connection, client.whole);
         if (values.size() == 12) {
             PanelStrut strut;
             std::copy(values.begin(), values.end(), strut.begin());
             struts << strut;
             continue;
         }
-        const std::vector<uint32_t> edges = PropertyValues(connection, client, whole, XCB_ATOM_CARDINAL, 4);
         if (edges.size() == 4)
             struts << PanelStrut{edges[0], edges[1], edges[2], edges[3], 0, WholeEdge, 0, WholeEdge,
                                  0, WholeEdge, 0, WholeEdge};
