@@ -1,6 +1,5 @@
 #include "platform/Xcb.h"
 
-#include <QByteArray>
 #include <QGuiApplication>
 
 xcb_connection_t* X11Connection()
@@ -11,9 +10,7 @@ xcb_connection_t* X11Connection()
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {
-    const auto reply = Owned(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    return Atoms(connection, std::array{name})[0];
 }
 
 std::vector<uint32_t> PropertyValues(xcb_connection_t* connection, xcb_get_property_cookie_t asked)
