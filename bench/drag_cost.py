@@ -5,14 +5,17 @@ Each program on an Xvfb of its own with openbox (no buses, no sound server):
 xclock -digital -update 1, dragged by the title bar openbox gives it, and
 chronel in format 4, dragged by its text. One xdotool process presses the
 left button and moves the pointer `--rate` times a second for `--seconds`
-seconds, back and forth, and releases it. Prints, per run, the CPU time
+seconds, back and forth, and releases it. With --floors, also
+bench/self_moving_window, dragged the same way: a plain xcb program that
+moves its own window at each motion, and the same window moved by openbox
+itself (_NET_WM_MOVERESIZE). Prints, per run, the CPU time
 (all threads, /proc/PID/task/*/schedstat) that the program, its X server and
 openbox spent during the drag, their sum, and the clock's sum over xclock's;
 the program's wakes (voluntary context switches of all its threads) during
 the drag; the load average at the start of each run. Target: at most
 1.0 x xclock's.
 
-    bench/drag_cost.py [--build build] [--runs 3] [--seconds 10] [--rate 50]
+    bench/drag_cost.py [--build build] [--runs 3] [--seconds 10] [--rate 50] [--floors]
 """
 
 import argparse
@@ -33,9 +36,12 @@ from processes import end_processes  # noqa: E402
 
 # Where each program's window stands, and the point the drag starts from: on
 # xclock's title bar (openbox puts the frame's corner at the place asked), on
-# the clock's text.
+# the clock's text, on the floor's window.
 PLACE = (100, 100)
-GRAB = {"xclock": (160, 108), "chronel": (110, 108)}
+GRAB = {"xclock": (160, 108), "chronel": (110, 108), "floor": (110, 108), "wm move": (110, 108)}
+# The floors beside them (bench/self_moving_window): the least a drag that a
+# program makes itself costs, and openbox's own move of an undecorated window.
+FLOORS = ("floor", "wm move")
 
 
 def cpu_ms(pid):
@@ -80,6 +86,9 @@ def measure(program, build, seconds, rate):
         time.sleep(1)
         if program == "xclock":
             command = ["xclock", "-digital", "-update", "1", "-geometry", f"+{PLACE[0]}+{PLACE[1]}"]
+        elif program in FLOORS:
+            command = [str(build / "bench" / "self_moving_window"), *map(str, PLACE)]
+            command += ["--window-manager-moves"] if program == "wm move" else []
         else:
             command = [str(build / "chronel")]
         client = subprocess.Popen(command, env=env, cwd=folder, stderr=subprocess.DEVNULL)
@@ -103,19 +112,23 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--rate", type=float, default=50, help="pointer moves a second")
+    parser.add_argument("--floors", action="store_true",
+                        help="also drag bench/self_moving_window, moving itself and moved by openbox")
     args = parser.parse_args()
     build = Path(args.build).resolve()
     print(f"{'run':>3} {'load':>5} {'program':8} {'program ms':>11} {'X ms':>6} {'wm ms':>6} {'total ms':>9}"
           f" {'wakes':>6}")
     for run in range(1, args.runs + 1):
         totals = {}
-        for program in ("xclock", "chronel"):
+        for program in ("xclock", "chronel", *(FLOORS if args.floors else ())):
             load = os.getloadavg()[0]
             spent = measure(program, build, args.seconds, args.rate)
             totals[program] = spent["program"] + spent["X server"] + spent["window manager"]
             print(f"{run:>3} {load:5.1f} {program:8} {spent['program']:11.0f} {spent['X server']:6.0f}"
                   f" {spent['window manager']:6.0f} {totals[program]:9.0f} {spent['wakes']:6}", flush=True)
         print(f"    chronel / xclock {totals['chronel'] / totals['xclock']:5.2f}   (target <= 1.0)")
+        for floor in FLOORS if args.floors else ():
+            print(f"    {floor} / xclock {totals[floor] / totals['xclock']:5.2f}")
 
 
 if __name__ == "__main__":
