@@ -149,7 +149,7 @@ void LinuxPlatform::MoveWithPointer(QWidget& window)
 
 void LinuxPlatform::MoveWindow(QWidget& window, const QPoint& corner)
 {
-    moves_.Move(window, corner);
+    drag_.Move(window, corner);
 }
 
 bool LinuxPlatform::PressKeepsPointer(const QWidget& window)

@@ -7,13 +7,13 @@
 #include "platform/IniSettingsBackend.h"
 #include "platform/LocalZone.h"
 #include "platform/Platform.h"
+#include "platform/PointerDrag.h"
 #include "platform/ServerPicture.h"
 #include "platform/SessionEndWatcher.h"
 #include "platform/SessionExit.h"
 #include "platform/SleepWatcher.h"
 #include "platform/SoundPlayer.h"
 #include "platform/SystemClockSetter.h"
-#include "platform/WindowMoves.h"
 
 // The platform of a Linux desktop (X11, or XWayland in a Wayland session).
 // The services live in units grouped by what they talk to (the window
@@ -70,7 +70,7 @@ private:
     SessionEndWatcher sessionEnd_;
     DesktopWatcher desktop_;
     ServerPictures pictures_;
-    WindowMoves moves_;
+    PointerDrag drag_;
     SleepWatcher sleep_;
     ClockSetWatcher clockSet_;
     SystemClockSetter clockSetter_;

@@ -1,48 +1,79 @@
 #pragma once
 
-#include <QAbstractNativeEventFilter>
-#include <QPoint>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 
-#include <chrono>
-#include <deque>
+#include "platform/Xcb.h"
 
-// A window's moves made with one ConfigureWindow of its x and y, nothing
-// awaited. The toolkit's own move also rewrites WM_NORMAL_HINTS, which the
-// window manager reads back, and asks for _NET_FRAME_EXTENTS and waits for
-// the answer; and each ConfigureNotify the window manager sends back makes
-// it ask for the frame again. Per step of a drag that was most of what the
-// drag cost the program, the X server and the window manager.
+#include <xcb/xinput.h>
+
+#include <future>
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
+class QWindow;
+
+// A drag of a top-level window by the pointer, at one wake of the program
+// and one request to the X server for each motion.
 //
-// The window manager's word that the window stands where it was asked is no
-// news and is kept from the toolkit, whose idea of the place then stays the
-// one before the moves: the caller tells it the place once the moves end. A
-// place or a size other than asked reaches the toolkit as usual.
-class WindowMoves final : public QAbstractNativeEventFilter {
+// Qt reads its X connection on a thread of its own, which wakes the event
+// thread for every event. Each motion of a drag brought two pointer events
+// (the device's and the core pointer's) and then the window manager's word
+// that the window stood where it was asked, and Qt answered that word by
+// asking for the window's frame and waiting: four wakes and a round trip a
+// motion, most of what a drag cost. So, from the first move of a drag until
+// its last button is up:
+// - the pointer is held by an X connection of the program's own, which the
+//   event thread reads itself, and its events reach the window as the
+//   toolkit's pointer events;
+// - each move is one ConfigureWindow of x and y, nothing awaited;
+// - the toolkit's connection hears nothing of the window's place, and the
+//   toolkit's idea of it stays the one before the drag: the caller tells it
+//   the place once the buttons are up.
+// Where the pointer cannot be held (the connection is not open yet, or
+// another hold came first) the toolkit's own events carry the drag, with the
+// same moves.
+class PointerDrag final : public QObject {
 public:
-    // Watches the X server's events from now on; the filter leaves them at
-    // its destruction.
-    WindowMoves();
-    WindowMoves(const WindowMoves&) = delete;
-    WindowMoves& operator=(const WindowMoves&) = delete;
+    PointerDrag();
+    ~PointerDrag() override;
+    PointerDrag(const PointerDrag&) = delete;
+    PointerDrag& operator=(const PointerDrag&) = delete;
 
-    // Puts a shown window's corner at `corner` (the toolkit's pixels). Not
-    // shown, or off X11, the toolkit moves it.
+    // Puts a shown window's corner at `corner` (the toolkit's pixels); while
+    // a button is held on it, as a step of its drag. Not shown, or off X11,
+    // the toolkit moves it.
     void Move(QWidget& window, const QPoint& corner);
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Asked {
-        QPoint place; // device pixels
-        std::chrono::steady_clock::time_point when;
-    };
+    void Begin(QWidget& window);
+    void End();
+    void HoldPointer();
+    void ReadHeld();
+    void SelectToolkitPointerEvents(bool selected);
+    void HandOn(const xcb_generic_event_t& event);
 
-    void ForgetUnanswered();
+    xcb_connection_t* qtConnection_ = nullptr;
+    // The program's own connection, opened off the event thread at the first
+    // drag: opening reads the X authority file.
+    std::future<xcb_connection_t*> opening_;
+    xcb_connection_t* own_ = nullptr;
+    std::unique_ptr<QSocketNotifier> ownEvents_;
 
-    // The window moved last and the places asked of the X server whose echo
-    // has not come yet, the oldest first.
+    // The window dragged, while a drag lasts.
     QPointer<QWidget> window_;
-    std::deque<Asked> asked_;
+    QPointer<QWindow> handle_;
+    xcb_window_t id_ = XCB_WINDOW_NONE;
+    uint32_t toolkitMask_ = 0;
+    ReplyPtr<xcb_input_xi_get_selected_events_reply_t> toolkitSelections_{nullptr, &std::free};
+    // The toolkit's pointer and the devices that move it.
+    std::vector<uint16_t> toolkitPointers_;
+    bool held_ = false;
+    // The hold asked for and not answered yet.
+    bool holdAsked_ = false;
+    xcb_grab_pointer_cookie_t holdCookie_{};
 };

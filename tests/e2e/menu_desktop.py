@@ -12,6 +12,7 @@ import re
 import subprocess
 import time
 from dataclasses import dataclass
+from pathlib import Path
 
 from harness import TWIPS_PER_PIXEL, wait_until
 
@@ -139,8 +140,16 @@ def choose(desktop, item):
 def drag(desktop, start, offset, steps=10, release=True):
     """Drags with the left button from a screen point by `offset` pixels, in
     steps of one motion event each; the button stays down without `release`."""
+    desktop.input(["xdotool", "mousemove", *map(str, start), "mousedown", "1"])
+    move_held(desktop, start, offset, steps)
+    if release:
+        desktop.input(["xdotool", "mouseup", "1"])
+
+
+def move_held(desktop, start, offset, steps):
+    """Moves the pointer from a screen point by `offset` pixels in steps of one
+    motion event each, whatever buttons are held."""
     (x, y), (dx, dy) = start, offset
-    desktop.input(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"])
     for step in range(1, steps + 1):
         to = (x + round(step * dx / steps), y + round(step * dy / steps))
         desktop.input(["xdotool", "mousemove", *map(str, to)])
@@ -150,8 +159,17 @@ def drag(desktop, start, offset, steps=10, release=True):
         wait_until(lambda: desktop.input(["xdotool", "getmouselocation"]).startswith(f"x:{to[0]} y:{to[1]} "),
                    timeout=TIMEOUT, what="the pointer")
         time.sleep(0.03)
-    if release:
-        desktop.input(["xdotool", "mouseup", "1"])
+
+
+def wakes(process):
+    """How often the program's threads, all of them, went back to waiting so
+    far: their voluntary context switches."""
+    total = 0
+    for task in Path(f"/proc/{process.pid}/task").iterdir():
+        line = next(line for line in (task / "status").read_text().splitlines()
+                    if line.startswith("voluntary_ctxt_switches:"))
+        total += int(line.split()[1])
+    return total
 
 
 def settings_dialog(desktop, process):

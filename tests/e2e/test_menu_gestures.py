@@ -11,8 +11,8 @@ import subprocess
 import unittest
 
 from harness import TWIPS_PER_PIXEL, Desktop, wait_until
-from menu_desktop import (END, SESSION_ID, TIMEOUT, calls, choose, client_geometry, clock_shown, drag, open_menu,
-                          start_clock, wait_for_call)
+from menu_desktop import (END, SESSION_ID, TIMEOUT, calls, choose, client_geometry, clock_shown, drag, move_held,
+                          open_menu, start_clock, wait_for_call, wakes)
 
 LOGIND = "org.freedesktop.login1"
 GNOME = "org.gnome.SessionManager"
@@ -107,6 +107,24 @@ class DragTest(DesktopTest):
         rewrites = changes() - 1
         self.desktop.input(["xdotool", "mouseup", "1"])
         self.assertEqual(rewrites, 0, "the drag's moves rewrote the size hints")
+
+    def test_each_motion_of_a_drag_wakes_the_clock_about_once(self):
+        # Through the toolkit each motion woke its X thread and its event
+        # thread twice each: the device's and the core pointer's motion, then
+        # the window manager's word of the new place.
+        held_steps = 40
+        drag(self.desktop, self.clock.text, (self.dx, self.dy), 10, release=False)
+        self.addCleanup(self.desktop.input, ["xdotool", "mouseup", "1"])
+        woken = wakes(self.clock.process)
+        start = (self.clock.text[0] + self.dx, self.clock.text[1] + self.dy)
+        move_held(self.desktop, start, (held_steps * self.dx // 4, held_steps * self.dy // 4), held_steps)
+        per_motion = (wakes(self.clock.process) - woken) / held_steps
+        self.assertLess(per_motion, 1.5, "the clock woke more than once and a half for each motion of the drag")
+        # And the clock went all the way with the pointer.
+        aim = (self.clock.geometry.x + self.dx * (1 + held_steps // 4),
+               self.clock.geometry.y + self.dy * (1 + held_steps // 4))
+        placed = lambda: client_geometry(self.desktop, self.clock.window.id)
+        wait_until(lambda: (placed().x, placed().y) == aim, timeout=TIMEOUT, what=f"the clock at {aim}")
 
 
 class QuickExitThroughLogindTest(DesktopTest):
