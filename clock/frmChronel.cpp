@@ -51,10 +51,12 @@ constexpr qint64 SmallestCutPixels = qint64(1) << 15;
 // clock follows once the burst has been over this long, ms.
 constexpr int DesktopSettleMs = 150;
 
-ClockFaceLabel* MakeClockLabel(QWidget* parent, quint32 color)
+ClockFaceLabel* MakeClockLabel(QWidget* parent, quint32 color, QFont::StyleStrategy strategy)
 {
     auto* label = new ClockFaceLabel(parent);
-    label->setFont(DesignFont(DesignFace, DesignPoints));
+    QFont font = DesignFont(DesignFace, DesignPoints);
+    font.setStyleStrategy(strategy);
+    label->setFont(font);
     SetTextColor(*label, color);
     return label;
 }
@@ -68,8 +70,10 @@ frmChronel::frmChronel(ChronelContext& context)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus),
       timChronel(new QTimer(this)),
       picChronel(new BackdropSurface(this)),
-      lblShadow(MakeClockLabel(picChronel, DesignShadowColor)),
-      lblChronel(MakeClockLabel(picChronel, DesignClockColor)),
+      // As they are drawn on a copy of the desktop: a label measures itself
+      // in each font it is given, and there the start gives it no other.
+      lblShadow(MakeClockLabel(picChronel, DesignShadowColor, FaceStrategy(false))),
+      lblChronel(MakeClockLabel(picChronel, DesignClockColor, FaceStrategy(false))),
       context_(context),
       twips_(context.platform),
       store_(context.platform.Store(), twips_.PerPixelX(), twips_.PerPixelY()),
@@ -130,6 +134,16 @@ bool frmChronel::Load()
     // for a disk.
     store_.ReadSettings(context_.settings, *this);
     startWriteBack_ = QPointF(left_, top_);
+    // From here on a new wallpaper, a changed screen, or a compositing
+    // manager that starts or stops is followed, once its burst of events is
+    // over. The desktop decides how the text is antialiased, so it is known
+    // before the face is first laid out: the text is measured once, in the
+    // font it is drawn in, and the window takes the size of that.
+    platform.OnDesktopChange([this] {
+        desktopChanged_ = true;
+        followDesktop_->start();
+    });
+    UseLiveDesktop(platform.DesktopComposited());
     ApplyAppearance();
     // Every second from the start on is checked, also the one the start
     // falls in, which the first tick may lie after.
@@ -137,14 +151,6 @@ bool frmChronel::Load()
     lastChecked_ = started.toSecsSinceEpoch() - 1;
     LayoutClock();
     KeepReachable();
-    // From here on a new wallpaper, a changed screen, or a compositing
-    // manager that starts or stops is followed, once its burst of events is
-    // over.
-    platform.OnDesktopChange([this] {
-        desktopChanged_ = true;
-        followDesktop_->start();
-    });
-    UseLiveDesktop(platform.DesktopComposited());
     CaptureBackdrop();
     AfterFirstShowing(*this, [this] { WriteBackStart(); });
     // Ticking starts once the first window is up: the copy above runs pending
