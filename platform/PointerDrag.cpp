@@ -273,10 +273,17 @@ void PointerDrag::HandOn(const xcb_generic_event_t& event)
     QCoreApplication::sendEvent(handle_, &mouse);
 }
 
+// The release of the last button ends the drag. So does a hide while a
+// button is held (a release of another button recaptures the desktop, which
+// hides the window): the X server lets go of a hold on a window that is not
+// shown, and the toolkit, deaf to the pointer meanwhile, would stay so.
 bool PointerDrag::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == handle_ && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+    if (watched != handle_)
+        return false;
+    const bool released = event->type() == QEvent::MouseButtonRelease
+                          && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton;
+    if (released || event->type() == QEvent::Hide)
         End();
     return false;
 }
