@@ -97,12 +97,12 @@ void PointerDrag::Move(QWidget& window, const QPoint& corner)
     const qreal ratio = window.devicePixelRatioF();
     const std::array<uint32_t, 2> place{static_cast<uint32_t>(qRound(corner.x() * ratio)),
                                         static_cast<uint32_t>(qRound(corner.y() * ratio))};
-    // Held, the moves go out on the program's own connection too: a request
-    // on the toolkit's would wake its reading thread.
-    xcb_connection_t* mover = held_ ? own_ : connection;
-    xcb_configure_window(mover, static_cast<xcb_window_t>(window.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
-                         place.data());
-    xcb_flush(mover);
+    // On the toolkit's connection, held or not, which wakes none of its
+    // threads: the X server then takes the moves, the toolkit's own move at
+    // the end and its selections put back in the order they were made.
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place.data());
+    xcb_flush(connection);
 }
 
 void PointerDrag::Begin(QWidget& window)
