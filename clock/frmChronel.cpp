@@ -51,12 +51,10 @@ constexpr qint64 SmallestCutPixels = qint64(1) << 15;
 // clock follows once the burst has been over this long, ms.
 constexpr int DesktopSettleMs = 150;
 
-ClockFaceLabel* MakeClockLabel(QWidget* parent, quint32 color, QFont::StyleStrategy strategy)
+ClockFaceLabel* MakeClockLabel(QWidget* parent, quint32 color)
 {
     auto* label = new ClockFaceLabel(parent);
-    QFont font = DesignFont(DesignFace, DesignPoints);
-    font.setStyleStrategy(strategy);
-    label->setFont(font);
+    label->setFont(DesignFont(DesignFace, DesignPoints));
     SetTextColor(*label, color);
     return label;
 }
@@ -70,10 +68,8 @@ frmChronel::frmChronel(ChronelContext& context)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowDoesNotAcceptFocus),
       timChronel(new QTimer(this)),
       picChronel(new BackdropSurface(this)),
-      // As they are drawn on a copy of the desktop: a label measures itself
-      // in each font it is given, and there the start gives it no other.
-      lblShadow(MakeClockLabel(picChronel, DesignShadowColor, FaceStrategy(false))),
-      lblChronel(MakeClockLabel(picChronel, DesignClockColor, FaceStrategy(false))),
+      lblShadow(MakeClockLabel(picChronel, DesignShadowColor)),
+      lblChronel(MakeClockLabel(picChronel, DesignClockColor)),
       context_(context),
       twips_(context.platform),
       store_(context.platform.Store(), twips_.PerPixelX(), twips_.PerPixelY()),

@@ -463,6 +463,13 @@ void ClockFaceLabel::Relayout()
     shapes_.clear();
     kerning_.clear();
     advances_.clear();
+    // Without a text there is nothing to show in the font, and measuring it
+    // would load its font engine: the clock's labels take a few fonts before
+    // their first text (the design's, the stored face, the desktop's
+    // antialiasing). The first text is measured in the font the label has
+    // then.
+    if (text_.isEmpty())
+        return;
     LayOut(text_);
     FitSize();
     update();

@@ -125,7 +125,8 @@ private:
     bool PaintsWithin(qsizetype i, const QRect& rect, qreal ratio) const;
     // The columns of the label that `run` paints, [first, last).
     std::pair<int, int> PaintedColumns(const Run& run, qreal ratio) const;
-    // Lays the text out anew in the current font.
+    // Lays the text out anew in the current font; a label without a text
+    // keeps its size until it takes one.
     void Relayout();
 
     QString text_;
