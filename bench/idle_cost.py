@@ -102,7 +102,9 @@ class Run:
 
 
 # Starts of each windowed program alone on the desktop, for its first window.
-ALONE_STARTS = 5
+# Fifteen, so that the few starts the machine's other load slows or spares
+# move a median little: the clock's margin on the bare label is a tenth.
+ALONE_STARTS = 15
 
 
 def first_windows_alone(starters):
