@@ -103,7 +103,8 @@ class Run:
 
 # Starts of each windowed program alone on the desktop, for its first window.
 # Fifteen, so that the few starts the machine's other load slows or spares
-# move a median little: the clock's margin on the bare label is a tenth.
+# move a median little: the clock's own work is only a tenth above the bare
+# label's (bench/first_window_work.py), and the target leaves it 0.15.
 ALONE_STARTS = 15
 
 
