@@ -99,6 +99,7 @@ private slots:
     void repaintsWhatChanged_data();
     void repaintsWhatChanged();
     void followsItsFont();
+    void laysItsNextTextOutInItsLastFont();
     void namesWhatPaintsIntoAStrip_data();
     void namesWhatPaintsIntoAStrip();
     void arrangesANewTextAsWhenGivenFirst_data();
@@ -221,6 +222,27 @@ void tst_ClockFaceLabel::followsItsFont()
     face.setFont(larger);
 
     const std::unique_ptr<QLabel> label = Label(larger, text);
+    QCOMPARE(face.size(), label->size());
+    QCOMPARE(Drawn(face, label->size()), Drawn(*label, label->size()));
+}
+
+// A label without a text measures nothing when its font changes (the clock's
+// take a few fonts before their first text), and its next text is laid out in
+// the font it has then, not from what an earlier font made of the same runs.
+void tst_ClockFaceLabel::laysItsNextTextOutInItsLastFont()
+{
+    const QString text = QStringLiteral("11:11:11 ");
+    ClockFaceLabel face;
+    face.setFont(Face(QStringLiteral("Liberation Sans"), 14.25, false, false));
+    SetTextColor(face, TextColour);
+    face.setText(text);
+    face.setText(QString());
+    face.setFont(Face(QStringLiteral("Liberation Mono"), 20, true, false));
+    const QFont last = Face(QStringLiteral("Liberation Serif"), 30, false, true);
+    face.setFont(last);
+    face.setText(text);
+
+    const std::unique_ptr<QLabel> label = Label(last, text);
     QCOMPARE(face.size(), label->size());
     QCOMPARE(Drawn(face, label->size()), Drawn(*label, label->size()));
 }
