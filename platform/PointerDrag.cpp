@@ -14,7 +14,6 @@
 #include <QWindow>
 
 #include <array>
-#include <chrono>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -70,8 +69,10 @@ PointerDrag::~PointerDrag()
 {
     End();
     ownEvents_.reset();
-    if (opening_.valid())
-        own_ = opening_.get();
+    if (opening_.joinable()) {
+        opening_.join();
+        own_ = opened_.exchange(nullptr);
+    }
     if (own_)
         xcb_disconnect(own_);
 }
@@ -139,8 +140,8 @@ void PointerDrag::Begin(QWidget& window)
         const uint32_t quiet = toolkitMask_ & ~static_cast<uint32_t>(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
         xcb_change_window_attributes(qtConnection_, id_, XCB_CW_EVENT_MASK, &quiet);
     }
-    if (!own_ && !opening_.valid())
-        opening_ = std::async(std::launch::async, [] { return xcb_connect(nullptr, nullptr); });
+    if (!own_ && !opening_.joinable())
+        opening_ = std::thread([this] { opened_ = xcb_connect(nullptr, nullptr); });
 }
 
 void PointerDrag::End()
@@ -168,8 +169,10 @@ void PointerDrag::End()
 
 void PointerDrag::HoldPointer()
 {
-    if (!own_ && opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        own_ = opening_.get();
+    // xcb_connect gives a connection, possibly one in error, never null.
+    if (!own_ && opened_ != nullptr) {
+        opening_.join();
+        own_ = opened_.exchange(nullptr);
         if (xcb_connection_has_error(own_)) {
             xcb_disconnect(own_);
             own_ = nullptr;

@@ -8,8 +8,9 @@
 
 #include <xcb/xinput.h>
 
-#include <future>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QSocketNotifier;
@@ -60,7 +61,8 @@ private:
     xcb_connection_t* qtConnection_ = nullptr;
     // The program's own connection, opened off the event thread at the first
     // drag: opening reads the X authority file.
-    std::future<xcb_connection_t*> opening_;
+    std::thread opening_;
+    std::atomic<xcb_connection_t*> opened_{nullptr};
     xcb_connection_t* own_ = nullptr;
     std::unique_ptr<QSocketNotifier> ownEvents_;
 
