@@ -2,6 +2,7 @@
 
 #include "model/MonitorWorkArea.h"
 #include "platform/FontNames.h"
+#include "platform/RootImage.h"
 #include "platform/Xcb.h"
 
 #include <QCursor>
@@ -34,18 +35,32 @@ QScreen* PrimaryScreen()
     return QGuiApplication::primaryScreen();
 }
 
+// The root window's pixels in `area` as one request reads them, where the
+// coordinates that place windows are the root's (a pixel ratio of 1); null
+// where they are not, or the root's pixels need converting.
+QImage RootPixels(const QScreen& screen, const QRect& area)
+{
+    return screen.devicePixelRatio() == 1 ? RootImage(area) : QImage();
+}
+
 // The desktop's pixels in `area`, given in the coordinates that place
 // windows. A screen grabs in its own coordinates, from the root window on
 // X11: through any one screen the whole desktop is read, every monitor of it,
 // and a block across the edge between two monitors comes whole.
 QPixmap GrabDesktop(QScreen& screen, const QRect& area)
 {
+    const QImage root = RootPixels(screen, area);
+    if (!root.isNull())
+        return QPixmap::fromImage(root);
     const QRect local = area.translated(-screen.geometry().topLeft());
     return screen.grabWindow(0, local.x(), local.y(), local.width(), local.height());
 }
 
 QImage Grab(QScreen& screen, const QRect& area)
 {
+    const QImage root = RootPixels(screen, area);
+    if (!root.isNull())
+        return root;
     return GrabDesktop(screen, area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
