@@ -29,7 +29,8 @@ class QWindow;
 // - the pointer is held by an X connection of the program's own, which the
 //   event thread reads itself, and its events reach the window as the
 //   toolkit's pointer events;
-// - each move is one ConfigureWindow of x and y, nothing awaited;
+// - each move is one ConfigureWindow of x and y, nothing awaited (the
+//   drag waits once, at its start, for what the toolkit's connection hears);
 // - the toolkit's connection hears nothing of the window's place, and the
 //   toolkit's idea of it stays the one before the drag: the caller tells it
 //   the place once the buttons are up.
