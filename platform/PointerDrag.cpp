@@ -230,8 +230,9 @@ void PointerDrag::ReadHeld()
 }
 
 // The hold takes the core pointer's events from the toolkit, not those of
-// the device behind it, which the toolkit asks for too (for a wheel's fine
-// steps): while the pointer is held the toolkit's connection asks for none.
+// the device behind it, which the toolkit's selection on the window covers
+// too (it asks for the events of every device): while the pointer is held
+// the toolkit's connection asks for none.
 void PointerDrag::SelectToolkitPointerEvents(bool selected)
 {
     if (!toolkitSelections_)
