@@ -58,9 +58,6 @@ QPixmap GrabDesktop(QScreen& screen, const QRect& area)
 
 QImage Grab(QScreen& screen, const QRect& area)
 {
-    const QImage root = RootPixels(screen, area);
-    if (!root.isNull())
-        return root;
     return GrabDesktop(screen, area).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
