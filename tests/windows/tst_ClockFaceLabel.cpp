@@ -98,8 +98,8 @@ private slots:
     void drawsAndMeasuresAsALabel();
     void repaintsWhatChanged_data();
     void repaintsWhatChanged();
+    void followsItsFont_data();
     void followsItsFont();
-    void laysItsNextTextOutInItsLastFont();
     void namesWhatPaintsIntoAStrip_data();
     void namesWhatPaintsIntoAStrip();
     void arrangesANewTextAsWhenGivenFirst_data();
@@ -210,37 +210,33 @@ void tst_ClockFaceLabel::repaintsWhatChanged()
     QVERIFY(!recorder.painted.intersects(QRect(0, face->height() - untouchedRows, window.width(), untouchedRows)));
 }
 
-// A new font lays the same text out anew, and the size follows.
-void tst_ClockFaceLabel::followsItsFont()
+// A new font lays the same text out anew, and the size follows. A label
+// without a text measures nothing when its font changes (the clock's take a
+// few fonts before their first text), and its next text is laid out in the
+// font it has then, not from what an earlier font made of the same runs.
+void tst_ClockFaceLabel::followsItsFont_data()
 {
-    const QString text = QStringLiteral("11:11:11 ");
-    ClockFaceLabel face;
-    face.setFont(Face(QStringLiteral("Liberation Sans"), 14.25, false, false));
-    SetTextColor(face, TextColour);
-    face.setText(text);
-    const QFont larger = Face(QStringLiteral("Liberation Serif"), 30, false, true);
-    face.setFont(larger);
-
-    const std::unique_ptr<QLabel> label = Label(larger, text);
-    QCOMPARE(face.size(), label->size());
-    QCOMPARE(Drawn(face, label->size()), Drawn(*label, label->size()));
+    QTest::addColumn<bool>("emptiedMeanwhile");
+    QTest::newRow("with its text") << false;
+    QTest::newRow("without a text, through another font") << true;
 }
 
-// A label without a text measures nothing when its font changes (the clock's
-// take a few fonts before their first text), and its next text is laid out in
-// the font it has then, not from what an earlier font made of the same runs.
-void tst_ClockFaceLabel::laysItsNextTextOutInItsLastFont()
+void tst_ClockFaceLabel::followsItsFont()
 {
+    QFETCH(bool, emptiedMeanwhile);
     const QString text = QStringLiteral("11:11:11 ");
     ClockFaceLabel face;
     face.setFont(Face(QStringLiteral("Liberation Sans"), 14.25, false, false));
     SetTextColor(face, TextColour);
     face.setText(text);
-    face.setText(QString());
-    face.setFont(Face(QStringLiteral("Liberation Mono"), 20, true, false));
+    if (emptiedMeanwhile) {
+        face.setText(QString());
+        face.setFont(Face(QStringLiteral("Liberation Mono"), 20, true, false));
+    }
     const QFont last = Face(QStringLiteral("Liberation Serif"), 30, false, true);
     face.setFont(last);
-    face.setText(text);
+    if (emptiedMeanwhile)
+        face.setText(text);
 
     const std::unique_ptr<QLabel> label = Label(last, text);
     QCOMPARE(face.size(), label->size());
