@@ -30,7 +30,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
-from face_cost import voluntary_switches  # noqa: E402
+from proc_counts import voluntary_switches  # noqa: E402
 from idle_cost import cpu_ns  # noqa: E402
 from processes import end_processes  # noqa: E402
 

@@ -29,21 +29,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from idle_cost import ROOT, cpu_ns, private_kib  # noqa: E402
+from proc_counts import counted, voluntary_switches  # noqa: E402
 from processes import end_processes  # noqa: E402
-
-
-def counted(path, key):
-    """The number after `key:` in a /proc file of such lines; 0 for a task
-    that ended meanwhile."""
-    try:
-        lines = Path(path).read_text().splitlines()
-    except OSError:
-        return 0
-    return next((int(line.split()[1]) for line in lines if line.startswith(key + ":")), 0)
-
-
-def voluntary_switches(pid):
-    return sum(counted(task / "status", "voluntary_ctxt_switches") for task in Path(f"/proc/{pid}/task").iterdir())
 
 
 def written_bytes(pid):

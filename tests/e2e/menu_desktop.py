@@ -12,7 +12,6 @@ import re
 import subprocess
 import time
 from dataclasses import dataclass
-from pathlib import Path
 
 from harness import TWIPS_PER_PIXEL, wait_until
 
@@ -159,17 +158,6 @@ def move_held(desktop, start, offset, steps):
         wait_until(lambda: desktop.input(["xdotool", "getmouselocation"]).startswith(f"x:{to[0]} y:{to[1]} "),
                    timeout=TIMEOUT, what="the pointer")
         time.sleep(0.03)
-
-
-def wakes(process):
-    """How often the program's threads, all of them, went back to waiting so
-    far: their voluntary context switches."""
-    total = 0
-    for task in Path(f"/proc/{process.pid}/task").iterdir():
-        line = next(line for line in (task / "status").read_text().splitlines()
-                    if line.startswith("voluntary_ctxt_switches:"))
-        total += int(line.split()[1])
-    return total
 
 
 def settings_dialog(desktop, process):

@@ -12,7 +12,8 @@ import unittest
 
 from harness import TWIPS_PER_PIXEL, Desktop, wait_until
 from menu_desktop import (END, SESSION_ID, TIMEOUT, calls, choose, client_geometry, clock_shown, drag, move_held,
-                          open_menu, start_clock, wait_for_call, wakes)
+                          open_menu, start_clock, wait_for_call)
+from proc_counts import voluntary_switches
 
 LOGIND = "org.freedesktop.login1"
 GNOME = "org.gnome.SessionManager"
@@ -115,10 +116,10 @@ class DragTest(DesktopTest):
         held_steps = 40
         drag(self.desktop, self.clock.text, (self.dx, self.dy), 10, release=False)
         self.addCleanup(self.desktop.input, ["xdotool", "mouseup", "1"])
-        woken = wakes(self.clock.process)
+        woken = voluntary_switches(self.clock.process.pid)
         start = (self.clock.text[0] + self.dx, self.clock.text[1] + self.dy)
         move_held(self.desktop, start, (held_steps * self.dx // 4, held_steps * self.dy // 4), held_steps)
-        per_motion = (wakes(self.clock.process) - woken) / held_steps
+        per_motion = (voluntary_switches(self.clock.process.pid) - woken) / held_steps
         self.assertLess(per_motion, 1.5, "the clock woke more than once and a half for each motion of the drag")
         # And the clock went all the way with the pointer.
         aim = (self.clock.geometry.x + self.dx * (1 + held_steps // 4),
