@@ -134,7 +134,7 @@ void LinuxPlatform::KeepOnDesktop(QWidget& window)
 
 QPoint LinuxPlatform::WindowPosition(const QWidget& window)
 {
-    return ::WindowPosition(window);
+    return ::WindowPosition(window, drag_.Placed(window).value_or(window.pos()));
 }
 
 bool LinuxPlatform::WindowSystemPlacesWindows()

@@ -4,7 +4,6 @@
 
 #include <xcb/xcbext.h>
 #include <xcb/xinput.h>
-#include <xcb/xinput.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -93,6 +92,7 @@ void PointerDrag::Move(QWidget& window, const QPoint& corner)
     }
     if (window_ && !held_ && !holdAsked_)
         HoldPointer();
+    placed_ = corner;
     // The clock has no frame: the corner the window manager places is the
     // window's own, whichever gravity it reads from the hints.
     const qreal ratio = window.devicePixelRatioF();
@@ -104,6 +104,13 @@ void PointerDrag::Move(QWidget& window, const QPoint& corner)
     xcb_configure_window(connection, static_cast<xcb_window_t>(window.winId()),
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place.data());
     xcb_flush(connection);
+}
+
+std::optional<QPoint> PointerDrag::Placed(const QWidget& window) const
+{
+    if (window_ != &window)
+        return std::nullopt;
+    return placed_;
 }
 
 void PointerDrag::Begin(QWidget& window)

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,10 @@ public:
     // the toolkit moves it.
     void Move(QWidget& window, const QPoint& corner);
 
+    // Where the drag of `window` put it last, while the drag lasts: the
+    // toolkit's idea of the place is the one before the drag until then.
+    std::optional<QPoint> Placed(const QWidget& window) const;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -71,6 +76,7 @@ private:
     QPointer<QWidget> window_;
     QPointer<QWindow> handle_;
     xcb_window_t id_ = XCB_WINDOW_NONE;
+    QPoint placed_;
     uint32_t toolkitMask_ = 0;
     ReplyPtr<xcb_input_xi_get_selected_events_reply_t> toolkitSelections_{nullptr, &std::free};
     // The toolkit's pointer and the devices that move it.

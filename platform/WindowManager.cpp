@@ -156,21 +156,21 @@ QMargins WindowFrame(const QWidget& dialog)
     return FrameOfShownWindow();
 }
 
-QPoint WindowPosition(const QWidget& window)
+QPoint WindowPosition(const QWidget& window, const QPoint& placed)
 {
     xcb_connection_t* connection = X11Connection();
     if (!connection || !window.testAttribute(Qt::WA_WState_Created))
-        return window.pos();
+        return placed;
     const auto id = static_cast<xcb_window_t>(window.winId());
     if (!InNormalState(connection, id))
-        return window.pos();
+        return placed;
     const auto geometry = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
     if (!geometry)
-        return window.pos();
+        return placed;
     const auto corner = Owned(xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr));
     if (!corner)
-        return window.pos();
+        return placed;
     // The server counts device pixels; the program places windows in Qt's.
     const qreal ratio = window.devicePixelRatioF();
     return QPoint(qRound(corner->dst_x / ratio), qRound(corner->dst_y / ratio));

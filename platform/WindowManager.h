@@ -15,9 +15,10 @@ class QWidget;
 void KeepOnDesktop(QWidget& window);
 
 // Where the window's client area stands on the screen, in pixels, asked of
-// the X server now; off X11, or before the window has been created, where Qt
-// believes it stands.
-QPoint WindowPosition(const QWidget& window);
+// the X server now where a window manager has the window in hand; `placed`
+// (where the program put it) off X11, before the window has been created,
+// and where no window manager handles it.
+QPoint WindowPosition(const QWidget& window, const QPoint& placed);
 
 // Whether a button pressed on the window keeps the pointer's events coming
 // to it wherever the pointer goes. Off X11: yes.

@@ -219,13 +219,19 @@ class ClockOnTheDesktop(DesktopCase):
         # over it (sway).
         self.drag_and_save((120, 90), steps=30)
 
-    def drag_and_save(self, offset, steps):
+    def test_a_session_end_during_a_drag_saves_where_the_drag_put_it(self):
+        # The toolkit hears of the window's place only at the release. Small
+        # steps, as in the check above, for sway.
+        self.addCleanup(self.desktop.input, ["xdotool", "mouseup", "1"])
+        self.drag_and_save((120, 90), steps=30, release=False)
+
+    def drag_and_save(self, offset, steps, release=True):
         process, clock = self.start_clock(place(300, 200))
         wait_until(lambda: self.where(clock) == (300, 200), timeout=TIMEOUT, what="the clock at its stored place")
         # A user drags the text once it is seen.
         wait_until_clock_shows(self.desktop, clock.id, coded_pixel, "the clock", timeout=TIMEOUT)
         height = client_geometry(self.desktop, clock.id).height
-        drag(self.desktop, (310, 200 + height // 2), offset, steps)
+        drag(self.desktop, (310, 200 + height // 2), offset, steps, release)
         aim = (300 + offset[0], 200 + offset[1])
         wait_until(lambda: self.where(clock) == aim, timeout=TIMEOUT, what="the clock where it was dragged")
         self.assertEqual(self.stop_clock(process), aim)
