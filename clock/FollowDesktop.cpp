@@ -62,14 +62,6 @@ void frmChronel::ResumeFollowing()
         followDesktop_->start();
 }
 
-// The text is antialiased whatever the desktop's font settings say; over a
-// translucent background in grey only, as the colour fringes of subpixel
-// antialiasing would show against whatever lies behind.
-QFont::StyleStrategy frmChronel::FaceStrategy(bool live)
-{
-    return live ? QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias) : QFont::PreferAntialias;
-}
-
 void frmChronel::UseLiveDesktop(bool live)
 {
     liveDesktop_ = live;
@@ -88,9 +80,13 @@ void frmChronel::UseLiveDesktop(bool live)
         setAttribute(Qt::WA_NoSystemBackground, false);
     setAutoFillBackground(!live);
     picChronel->SetTransparent(live);
+    // The text is antialiased whatever the desktop's font settings say; over
+    // a translucent background in grey only, as the colour fringes of
+    // subpixel antialiasing would show against whatever lies behind.
     for (ClockFaceLabel* label : {lblChronel, lblShadow}) {
         QFont font = label->font();
-        font.setStyleStrategy(FaceStrategy(live));
+        font.setStyleStrategy(live ? QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias)
+                                   : QFont::PreferAntialias);
         label->setFont(font);
     }
     if (live && shown) {

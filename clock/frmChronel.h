@@ -8,7 +8,6 @@
 #include "ui/ClockWindow.h"
 #include "ui/Twips.h"
 
-#include <QFont>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -183,8 +182,6 @@ private:
     // made anew when the mode changes; in copy mode it is left hidden for the
     // copy to show it.
     void UseLiveDesktop(bool live);
-    // How the text is antialiased, on the live desktop or on a copy.
-    static QFont::StyleStrategy FaceStrategy(bool live);
     bool ForwardLabelMouse(QEvent& event);
     void RunMenuCycle(float x);
     void QuickExit(ExitRequest request);
